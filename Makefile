@@ -1,0 +1,29 @@
+# The two commands of a new machine: `make play` and `make test`.
+.PHONY: play test build release debug bench clean
+
+play: release
+	./build/release/src/app/korvane
+
+release:
+	scripts/setup
+	cmake --preset release
+	cmake --build --preset release
+
+test:
+	scripts/setup
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+
+debug:
+	scripts/setup
+	cmake --preset debug
+	cmake --build --preset debug
+
+bench:
+	scripts/setup
+	cmake --preset bench
+	cmake --build --preset bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,234 @@
+#include "core/DateTime.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace korvane {
+
+namespace {
+
+// Days from 1 January of year 1 (proleptic Gregorian) to the given date.
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    // 719162 days separate 0001-01-01 from 1970-01-01; the algorithm counts from 1970.
+    return era * 146097 + int64_t(doe) - 719468 + 719162;
+}
+
+void CivilFromDays(int64_t daysSinceYear1, int& year, int& month, int& day) {
+    int64_t z = daysSinceYear1 - 719162 + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t y = int64_t(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(y + (month <= 2));
+}
+
+int64_t RoundToTicks(double v) { return int64_t(std::llround(v)); }
+
+bool DaysInMonthOk(int y, int m, int d) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || d < 1) return false;
+    int max = kDays[m - 1];
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (m == 2 && leap) max = 29;
+    return d <= max;
+}
+
+// A small cursor over the text for the date-time reader.
+struct Cursor {
+    const std::string& s;
+    size_t i = 0;
+    bool AtEnd() const { return i >= s.size(); }
+    char Peek() const { return AtEnd() ? '\0' : s[i]; }
+    void SkipBlanks() {
+        while (!AtEnd() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    }
+    bool Number(int minDigits, int maxDigits, int& out) {
+        size_t start = i;
+        int v = 0;
+        while (!AtEnd() && std::isdigit(static_cast<unsigned char>(s[i])) && int(i - start) < maxDigits) {
+            v = v * 10 + (s[i] - '0');
+            ++i;
+        }
+        if (int(i - start) < minDigits) {
+            i = start;
+            return false;
+        }
+        out = v;
+        return true;
+    }
+    bool Char(char c) {
+        if (Peek() == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    }
+};
+
+std::optional<DateTime> ParseIso(const std::string& text, DateTimeKind kindWhenUnmarked) {
+    Cursor c{text};
+    c.SkipBlanks();
+    int y, mo, d, h = 0, mi = 0, se = 0;
+    if (!c.Number(4, 4, y) || !c.Char('-') || !c.Number(2, 2, mo) || !c.Char('-') || !c.Number(2, 2, d))
+        return std::nullopt;
+    int64_t fraction = 0;
+    bool hasZone = false;
+    int64_t offsetTicks = 0;
+    if (c.Char('T') || c.Char('t') || c.Char(' ')) {
+        if (!c.Number(2, 2, h) || !c.Char(':') || !c.Number(2, 2, mi)) return std::nullopt;
+        if (c.Char(':')) {
+            if (!c.Number(2, 2, se)) return std::nullopt;
+            if (c.Char('.') || c.Char(',')) {
+                int64_t scale = kTicksPerSecond;
+                size_t digits = 0;
+                while (!c.AtEnd() && std::isdigit(static_cast<unsigned char>(c.Peek()))) {
+                    if (digits < 7) {
+                        scale /= 10;
+                        fraction += (c.Peek() - '0') * scale;
+                    }
+                    ++digits;
+                    ++c.i;
+                }
+                if (digits == 0) return std::nullopt;
+            }
+        }
+        if (c.Char('Z') || c.Char('z')) {
+            hasZone = true;
+        } else if (c.Peek() == '+' || c.Peek() == '-') {
+            int sign = c.Peek() == '-' ? -1 : 1;
+            ++c.i;
+            int oh, om = 0;
+            if (!c.Number(2, 2, oh)) return std::nullopt;
+            c.Char(':');
+            c.Number(2, 2, om);
+            hasZone = true;
+            offsetTicks = sign * (int64_t(oh) * kTicksPerHour + int64_t(om) * kTicksPerMinute);
+        }
+    }
+    c.SkipBlanks();
+    if (!c.AtEnd()) return std::nullopt;
+    if (!DaysInMonthOk(y, mo, d) || h > 23 || mi > 59 || se > 59) return std::nullopt;
+    DateTime dt = DateTime::FromCivil(y, mo, d, h, mi, se, hasZone ? DateTimeKind::eUtc : kindWhenUnmarked);
+    dt.ticks += fraction - offsetTicks;
+    return dt;
+}
+
+std::optional<DateTime> ParseGeneral(const std::string& text, DateTimeKind kindWhenUnmarked) {
+    Cursor c{text};
+    c.SkipBlanks();
+    int mo, d, y, h = 0, mi = 0, se = 0;
+    if (!c.Number(1, 2, mo) || !c.Char('/') || !c.Number(1, 2, d) || !c.Char('/') || !c.Number(4, 4, y))
+        return std::nullopt;
+    c.SkipBlanks();
+    if (!c.AtEnd()) {
+        if (!c.Number(1, 2, h) || !c.Char(':') || !c.Number(2, 2, mi)) return std::nullopt;
+        if (c.Char(':') && !c.Number(2, 2, se)) return std::nullopt;
+        c.SkipBlanks();
+        if (!c.AtEnd()) {
+            char a = char(std::toupper(static_cast<unsigned char>(c.Peek())));
+            if (a != 'A' && a != 'P') return std::nullopt;
+            ++c.i;
+            if (std::toupper(static_cast<unsigned char>(c.Peek())) != 'M') return std::nullopt;
+            ++c.i;
+            if (h < 1 || h > 12) return std::nullopt;
+            if (a == 'A' && h == 12) h = 0;
+            if (a == 'P' && h != 12) h += 12;
+        }
+        c.SkipBlanks();
+        if (!c.AtEnd()) return std::nullopt;
+    }
+    if (!DaysInMonthOk(y, mo, d) || h > 23 || mi > 59 || se > 59) return std::nullopt;
+    return DateTime::FromCivil(y, mo, d, h, mi, se, kindWhenUnmarked);
+}
+
+} // namespace
+
+TimeSpan TimeSpan::FromSeconds(double s) { return TimeSpan(RoundToTicks(s * double(kTicksPerSecond))); }
+TimeSpan TimeSpan::FromMinutes(double m) { return TimeSpan(RoundToTicks(m * double(kTicksPerMinute))); }
+TimeSpan TimeSpan::FromHours(double h) { return TimeSpan(RoundToTicks(h * double(kTicksPerHour))); }
+TimeSpan TimeSpan::FromDays(double d) { return TimeSpan(RoundToTicks(d * double(kTicksPerDay))); }
+TimeSpan TimeSpan::FromMilliseconds(double ms) { return TimeSpan(RoundToTicks(ms * double(kTicksPerMillisecond))); }
+
+std::string TimeSpan::ToString() const {
+    int64_t t = ticks < 0 ? -ticks : ticks;
+    char buf[64];
+    const int64_t days = t / kTicksPerDay;
+    const int hh = int((t / kTicksPerHour) % 24), mm = int((t / kTicksPerMinute) % 60),
+              ss = int((t / kTicksPerSecond) % 60);
+    const int64_t frac = t % kTicksPerSecond;
+    int n = 0;
+    if (days != 0)
+        n = std::snprintf(buf, sizeof buf, "%s%lld.%02d:%02d:%02d", ticks < 0 ? "-" : "", (long long)days, hh, mm, ss);
+    else
+        n = std::snprintf(buf, sizeof buf, "%s%02d:%02d:%02d", ticks < 0 ? "-" : "", hh, mm, ss);
+    std::string out(buf, size_t(n));
+    if (frac != 0) {
+        std::snprintf(buf, sizeof buf, ".%07lld", (long long)frac);
+        out += buf;
+    }
+    return out;
+}
+
+DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind) {
+    int64_t days = DaysFromCivil(year, unsigned(month), unsigned(day));
+    return DateTime(days * kTicksPerDay + int64_t(hour) * kTicksPerHour + int64_t(minute) * kTicksPerMinute +
+                        int64_t(second) * kTicksPerSecond,
+                    kind);
+}
+
+DateTime DateTime::FromUnixSeconds(int64_t seconds, DateTimeKind kind) {
+    return DateTime(kUnixEpochTicks + seconds * kTicksPerSecond, kind);
+}
+
+int DateTime::Year() const {
+    int y, m, d;
+    CivilFromDays(ticks / kTicksPerDay, y, m, d);
+    return y;
+}
+int DateTime::Month() const {
+    int y, m, d;
+    CivilFromDays(ticks / kTicksPerDay, y, m, d);
+    return m;
+}
+int DateTime::Day() const {
+    int y, m, d;
+    CivilFromDays(ticks / kTicksPerDay, y, m, d);
+    return d;
+}
+
+std::string DateTime::ToGeneralString() const {
+    int y, m, d;
+    CivilFromDays(ticks / kTicksPerDay, y, m, d);
+    int h = Hour();
+    const char* ampm = h < 12 ? "AM" : "PM";
+    int h12 = h % 12 == 0 ? 12 : h % 12;
+    char buf[64];
+    int n = std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", m, d, y, h12, Minute(), Second(), ampm);
+    return std::string(buf, size_t(n));
+}
+
+std::string DateTime::ToIsoString() const {
+    int y, m, d;
+    CivilFromDays(ticks / kTicksPerDay, y, m, d);
+    char buf[64];
+    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%s", y, m, d, Hour(), Minute(), Second(),
+                          kind == DateTimeKind::eUtc ? "Z" : "");
+    return std::string(buf, size_t(n));
+}
+
+std::optional<DateTime> DateTime::Parse(const std::string& text, DateTimeKind kindWhenUnmarked) {
+    if (auto g = ParseGeneral(text, kindWhenUnmarked)) return g;
+    return ParseIso(text, kindWhenUnmarked);
+}
+
+} // namespace korvane

@@ -1,0 +1,275 @@
+#include "core/Utility_JSON.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "core/Utility.h"
+
+namespace korvane {
+
+namespace {
+
+std::string NumberText(double d) {
+    // Shortest text that reads back to the same number, as an ordinary decimal where it fits.
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) {
+        char buf[32];
+        int n = std::snprintf(buf, sizeof buf, "%.0f", d);
+        return std::string(buf, size_t(n));
+    }
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, res.ptr);
+}
+
+bool JsonNumberToDouble(const Json& v, double& out) {
+    if (v.is_number_integer()) {
+        out = v.is_number_unsigned() ? double(v.get<uint64_t>()) : double(v.get<int64_t>());
+        return true;
+    }
+    if (v.is_number_float()) {
+        out = v.get<double>();
+        return true;
+    }
+    return false;
+}
+
+bool ToRealValue(const Json& v, double& out) {
+    if (JsonNumberToDouble(v, out)) return true;
+    if (v.is_boolean()) {
+        out = v.get<bool>() ? 1.0 : 0.0;
+        return true;
+    }
+    if (v.is_string()) return Utility_JSON::ParseDecimalReal(v.get_ref<const std::string&>(), out);
+    return false;
+}
+
+bool EqualsIgnoreCase(const std::string& a, const char* b) {
+    size_t n = std::char_traits<char>::length(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string Utility_JSON::Trimmed(const std::string& s) {
+    static const char* kWhite = " \t\r\n\v\f";
+    size_t a = s.find_first_not_of(kWhite);
+    if (a == std::string::npos) return std::string();
+    size_t b = s.find_last_not_of(kWhite);
+    return s.substr(a, b - a + 1);
+}
+
+bool Utility_JSON::ParseDecimalReal(const std::string& s, double& out) {
+    std::string t = Trimmed(s);
+    if (t.empty()) return false;
+    const char* first = t.data();
+    if (*first == '+') ++first;
+    auto res = std::from_chars(first, t.data() + t.size(), out, std::chars_format::general);
+    return res.ec == std::errc() && res.ptr == t.data() + t.size() && std::isfinite(out);
+}
+
+bool Utility_JSON::ParseDecimalInteger(const std::string& s, long long& out) {
+    std::string t = Trimmed(s);
+    if (t.empty()) return false;
+    const char* first = t.data();
+    if (*first == '+') ++first;
+    auto res = std::from_chars(first, t.data() + t.size(), out);
+    return res.ec == std::errc() && res.ptr == t.data() + t.size();
+}
+
+std::string Utility_JSON::ValueText(const Json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    return value.dump();
+}
+
+std::string Utility_JSON::ParseObjectToString(const Json& v, bool& valid) {
+    valid = false;
+    if (v.is_string()) {
+        valid = true;
+        return v.get<std::string>();
+    }
+    double d;
+    if (v.is_boolean()) {
+        valid = true;
+        return v.get<bool>() ? "1" : "0";
+    }
+    if (JsonNumberToDouble(v, d)) {
+        valid = true;
+        return NumberText(d);
+    }
+    return std::string();
+}
+
+int Utility_JSON::ParseObjectToInt(const Json& v, bool& valid) {
+    valid = false;
+    double d;
+    if (!ToRealValue(v, d)) return 0;
+    d = std::trunc(d);
+    if (d < double(std::numeric_limits<int32_t>::min()) || d > double(std::numeric_limits<int32_t>::max())) return 0;
+    valid = true;
+    return int(d);
+}
+
+float Utility_JSON::ParseObjectToFloat(const Json& v, bool& valid) {
+    valid = false;
+    double d;
+    if (!ToRealValue(v, d)) return 0.0f;
+    valid = true;
+    return float(d);
+}
+
+bool Utility_JSON::ParseObjectToBool(const Json& v, bool& valid) {
+    valid = true;
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_null()) return false;
+    double d;
+    if (JsonNumberToDouble(v, d)) return d != 0.0;
+    if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        if (s.empty()) return false;
+        std::string t = Trimmed(s);
+        if (EqualsIgnoreCase(t, "true")) return true;
+        if (EqualsIgnoreCase(t, "false")) return false;
+    }
+    valid = false;
+    return false;
+}
+
+Guid Utility_JSON::ParseObjectToGuid(const Json& v, bool& valid) {
+    if (!v.is_string()) {
+        // Not a text at all: the empty identifier, and the caller checks for it.
+        valid = true;
+        return Utility::kINVALID_UID;
+    }
+    if (auto g = Guid::Parse(v.get_ref<const std::string&>())) {
+        valid = true;
+        return *g;
+    }
+    valid = false;
+    return Utility::kINVALID_UID;
+}
+
+Gender ParseObjectToGender(const Json& v, bool& valid) {
+    Gender g = Utility_JSON::ParseObjectToEnum<Gender>(v, valid);
+    if (valid) return g;
+    bool textValid = false;
+    std::string code = Utility_JSON::ParseObjectToString(v, textValid);
+    valid = true;
+    if (code == "F" || code == "f") return Gender::Female;
+    if (code == "M" || code == "m") return Gender::Male;
+    if (code == "U" || code == "u") return Gender::Unisex;
+    if (code == "DM" || code == "dm" || code == "dM" || code == "Dm") return Gender::DogMale;
+    if (code == "DF" || code == "df" || code == "Df" || code == "dF") return Gender::DogFemale;
+    valid = false;
+    return Gender::Female;
+}
+
+const Json* Utility_JSON::LookUpKey(const Json& dict, const std::string& key, const std::string& optionalFailMsg) {
+    if (!dict.is_object()) {
+        Utility::DebugWarning("-- Parse Failed -- : (null) oneObjectDict passed : " + key + " : " + optionalFailMsg);
+        return nullptr;
+    }
+    auto it = dict.find(key);
+    if (it == dict.end()) {
+        Utility::DebugWarning("-- Parse Failed -- : oneObjectDict passed missing key : " + key + " : " +
+                              optionalFailMsg);
+        return nullptr;
+    }
+    return &*it;
+}
+
+void Utility_JSON::WarnConversionFailed(const std::string& key, const Json& value, const std::string& optionalFailMsg) {
+    Utility::DebugWarning("-- Parse Failed -- : conversion failed for key : " + key + ", data : " + ValueText(value) +
+                          " - " + optionalFailMsg);
+}
+
+#define KORVANE_KEYED_READER(Type, Name, Default)                                                          \
+    Type Utility_JSON::Name(const Json& dict, const std::string& key, bool& valid,                          \
+                            const std::string& optionalFailMsg) {                                           \
+        valid = false;                                                                                       \
+        const Json* value = LookUpKey(dict, key, optionalFailMsg);                                           \
+        if (value == nullptr) return Default;                                                                \
+        Type result = Name(*value, valid);                                                                   \
+        if (!valid) WarnConversionFailed(key, *value, optionalFailMsg);                                      \
+        return result;                                                                                       \
+    }
+
+KORVANE_KEYED_READER(std::string, ParseObjectToString, std::string())
+KORVANE_KEYED_READER(int, ParseObjectToInt, 0)
+KORVANE_KEYED_READER(float, ParseObjectToFloat, 0.0f)
+KORVANE_KEYED_READER(bool, ParseObjectToBool, false)
+KORVANE_KEYED_READER(Guid, ParseObjectToGuid, Utility::kINVALID_UID)
+#undef KORVANE_KEYED_READER
+
+std::string Utility_JSON::WriteJSONString(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.push_back('"');
+    auto hex4 = [&out](uint32_t unit) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", unit & 0xFFFF);
+        out += buf;
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case 8: out += "\\b"; break;
+                case 9: out += "\\t"; break;
+                case 10: out += "\\n"; break;
+                case 12: out += "\\f"; break;
+                case 13: out += "\\r"; break;
+                default:
+                    if (c < 32 || c > 126) hex4(c);
+                    else out.push_back(char(c));
+            }
+            ++i;
+            continue;
+        }
+        // Decode one UTF-8 sequence; a broken byte stands for itself as U+FFFD.
+        uint32_t cp = 0xFFFD;
+        size_t len = 1;
+        if ((c & 0xE0) == 0xC0 && i + 1 < text.size()) {
+            cp = ((c & 0x1Fu) << 6) | (uint8_t(text[i + 1]) & 0x3Fu);
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0 && i + 2 < text.size()) {
+            cp = ((c & 0x0Fu) << 12) | ((uint8_t(text[i + 1]) & 0x3Fu) << 6) | (uint8_t(text[i + 2]) & 0x3Fu);
+            len = 3;
+        } else if ((c & 0xF8) == 0xF0 && i + 3 < text.size()) {
+            cp = ((c & 0x07u) << 18) | ((uint8_t(text[i + 1]) & 0x3Fu) << 12) |
+                 ((uint8_t(text[i + 2]) & 0x3Fu) << 6) | (uint8_t(text[i + 3]) & 0x3Fu);
+            len = 4;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            hex4(0xD800 + (cp >> 10));
+            hex4(0xDC00 + (cp & 0x3FF));
+        } else {
+            hex4(cp);
+        }
+        i += len;
+    }
+    out.push_back('"');
+    return out;
+}
+
+Json Utility_JSON::ParseOrDiscarded(const std::string& text) {
+    return Json::parse(text, nullptr, /*allow_exceptions=*/false);
+}
+
+bool Utility::ContainsNonEmptyValueForKey(const Json& dictionary, const std::string& key) {
+    if (!dictionary.is_object()) return false;
+    auto it = dictionary.find(key);
+    if (it == dictionary.end() || it->is_null()) return false;
+    if (it->is_string() && it->get_ref<const std::string&>().empty()) return false;
+    return true;
+}
+
+} // namespace korvane

@@ -1,0 +1,17 @@
+#include "KorvaneToolCommands.h"
+
+namespace korvane::tool {
+
+namespace {
+int gExitCode = 0;
+}
+
+int ExitCode() { return gExitCode; }
+void SetExitCode(int code) { gExitCode = code; }
+
+void AddCommands(CLI::App& app) {
+    // One call per group of subcommands, in the order `--help` lists them.
+    (void)app;
+}
+
+} // namespace korvane::tool

@@ -1,0 +1,11 @@
+#include <CLI/CLI.hpp>
+
+#include "KorvaneToolCommands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"korvane-tool: content checks, save inspection and the combat calculator"};
+    app.require_subcommand(1);
+    korvane::tool::AddCommands(app);
+    CLI11_PARSE(app, argc, argv);
+    return korvane::tool::ExitCode();
+}
