@@ -213,7 +213,7 @@ std::string DateTime::ToGeneralString() const {
     const char* ampm = h < 12 ? "AM" : "PM";
     int h12 = h % 12 == 0 ? 12 : h % 12;
     char buf[64];
-    int n = std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", m, d, y, h12, Minute(), Second(), ampm);
+    int n = std::snprintf(buf, sizeof buf, "%d/%d/%04d %d:%02d:%02d %s", m, d, y, h12, Minute(), Second(), ampm);
     return std::string(buf, size_t(n));
 }
 

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "core/GlobalSettings.h"
+#include "core/LogCapture.h"
+#include "core/ManagerInstance.h"
+#include "core/Utility.h"
+
+using namespace korvane;
+
+namespace {
+class FoundationsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Random::Seed(20261223); }
+    void TearDown() override { GlobalSettings::ResetToShipping(); }
+};
+} // namespace
+
+TEST_F(FoundationsTest, DebugLinesNeedTheGlobalSwitch) {
+    Utility::ConditionalDebug on{true, "Launch Flow"};
+    Utility::ConditionalDebug off{false, "Launch Flow"};
+    {
+        LogCapture log;
+        Utility::ConditionalDebugLog(on, "hidden");
+        Utility::DebugWarning("still written");
+        EXPECT_TRUE(log.infos().empty());
+        EXPECT_EQ(log.warnings(), std::vector<std::string>{"still written"});
+    }
+    GlobalSettings::ALLOW_DEBUG_LOGS = true;
+    LogCapture log;
+    Utility::ConditionalDebugLog(on, "shown");
+    Utility::ConditionalDebugLog(off, "not shown");
+    Utility::ConditionalDebugLog(true, "no system");
+    Utility::DebugWarning("UserData", "careful");
+    Utility::ConditionalDebugWarning(true, "not a warning");
+    Utility::ConditionalDebugWarning(false, "a warning");
+    EXPECT_EQ(log.infos(), (std::vector<std::string>{"OSTREL :: Launch Flow :: shown", "no system"}));
+    EXPECT_EQ(log.warnings(), (std::vector<std::string>{"UserData :: careful", "a warning"}));
+}
+
+TEST_F(FoundationsTest, FixForStraySpaces) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"  a   b  ", "a b"}, {"a\tb", "a\tb"}, {"", ""}, {"   ", ""}, {"\t x \n", "x"}, {"a  b    c", "a b c"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utility::FixForStraySpaces(c.in), c.out) << c.in;
+        EXPECT_EQ(Utility::AssertOnStraySpaces(c.in), c.out) << c.in;
+    }
+}
+
+TEST_F(FoundationsTest, PickOneIsFairToEveryArgument) {
+    std::map<char, int> counts;
+    const int draws = 30000;
+    for (int i = 0; i < draws; ++i) counts[Utility::PickOne('a', 'b', 'c')]++;
+    ASSERT_EQ(counts.size(), 3u);
+    for (auto& [k, n] : counts) EXPECT_NEAR(n, draws / 3, draws / 30) << k;
+    EXPECT_EQ(Utility::PickOne(std::string("only")), "only");
+}
+
+TEST_F(FoundationsTest, RandomListDraws) {
+    std::vector<int> three{1, 2, 3};
+    auto all = Utility::RandomListEntries(three, 5);
+    EXPECT_EQ(std::set<int>(all.begin(), all.end()), (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(all.size(), 3u);
+
+    std::vector<int> exclude{2};
+    auto two = Utility::RandomListEntries(three, 5, &exclude);
+    EXPECT_EQ(std::set<int>(two.begin(), two.end()), (std::set<int>{1, 3}));
+    EXPECT_EQ(exclude, std::vector<int>{2});  // the caller's set is untouched
+
+    std::vector<Guid> none;
+    EXPECT_EQ(Utility::RandomListEntry(none), Utility::kINVALID_UID);
+    std::vector<Guid> ids{Utility::GetNewUID(), Utility::GetNewUID()};
+    EXPECT_EQ(Utility::RandomListEntry(ids, &ids), Utility::kINVALID_UID);
+    for (int i = 0; i < 50; ++i) {
+        std::vector<Guid> first{ids[0]};
+        EXPECT_EQ(Utility::RandomListEntry(ids, &first), ids[1]);
+    }
+}
+
+TEST_F(FoundationsTest, DiceChecksAndDictionaries) {
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        int roll = Utility::DiceRoll(2, 6, 1);
+        ASSERT_GE(roll, 3);
+        ASSERT_LE(roll, 13);
+        seen.insert(roll);
+    }
+    EXPECT_EQ(seen.size(), 11u);
+    for (int i = 0; i < 500; ++i) {
+        EXPECT_FALSE(Utility::PassRandomCheck(0));
+        EXPECT_TRUE(Utility::PassRandomCheck(100));
+        EXPECT_FALSE(Utility::PassRandomCheck(0.0f));
+        int c = Utility::RandomChoice(4);
+        EXPECT_TRUE(c >= 0 && c < 4);
+    }
+
+    std::map<std::string, int> empty;
+    EXPECT_FALSE(Utility::RandomDictionaryEntry(&empty).has_value());
+    using StringIntMap = std::map<std::string, int>;
+    EXPECT_FALSE(Utility::RandomDictionaryEntry<StringIntMap>(nullptr).has_value());
+    std::map<std::string, int> dict{{"a", 1}, {"b", 2}};
+    std::set<int> values;
+    for (int i = 0; i < 200; ++i) values.insert(*Utility::RandomDictionaryEntry(&dict));
+    EXPECT_EQ(values, (std::set<int>{1, 2}));
+}
+
+TEST_F(FoundationsTest, SeedingReplaysTheSameDraws) {
+    Random::Seed(7);
+    std::vector<int> first;
+    for (int i = 0; i < 10; ++i) first.push_back(Utility::RandomChoice(1000));
+    Guid g1 = Utility::GetNewUID();
+    Random::Seed(7);
+    std::vector<int> second;
+    for (int i = 0; i < 10; ++i) second.push_back(Utility::RandomChoice(1000));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(Utility::GetNewUID(), g1);
+    // A version-4 identifier in lower case.
+    std::string text = g1.ToString();
+    EXPECT_EQ(text[14], '4');
+    EXPECT_EQ(text, Guid::Parse(text)->ToString());
+    for (char c : text) EXPECT_FALSE(c >= 'A' && c <= 'Z');
+}
+
+namespace {
+struct FakeService {};
+} // namespace
+
+TEST_F(FoundationsTest, SingleInstanceRule) {
+    FakeService a, b;
+    LogCapture log;
+    EXPECT_TRUE(ManagerInstance<FakeService>::Register(&a, "FakeService recreation attempt"));
+    EXPECT_FALSE(ManagerInstance<FakeService>::Register(&b, "FakeService recreation attempt"));
+    EXPECT_EQ(ManagerInstance<FakeService>::Instance(), &a);
+    ManagerInstance<FakeService>::Unregister(&b, "FakeService");
+    EXPECT_EQ(ManagerInstance<FakeService>::Instance(), &a);
+    ManagerInstance<FakeService>::Unregister(&a, "FakeService");
+    EXPECT_EQ(ManagerInstance<FakeService>::Instance(), nullptr);
+    EXPECT_EQ(log.warnings(), (std::vector<std::string>{"FakeService recreation attempt",
+                                                        "destroying extra instance of FakeService"}));
+}
