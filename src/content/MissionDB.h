@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "content/BaseMission.h"
+#include "core/Utility.h"
+
+namespace korvane {
+
+// The mission catalogue and (runtime side) the player's missions and offers.
+class MissionDB {
+public:
+    // --- Mission catalogue ---
+    static Utility::ConditionalDebug DEBUG_MISSIONS;
+    static Utility::ConditionalDebug DEBUG_MISSIONDB_JSON;
+
+    static constexpr const char* inblock_Missions = "Missions";
+    static constexpr const char* inkey_Key = "id";
+    static constexpr const char* inkey_Title = "title";
+    static constexpr const char* inkey_Campaign = "campaign";
+    static constexpr const char* inkey_Type = "type";
+    static constexpr const char* inkey_Graphic = "graphic";
+    static constexpr const char* inkey_Description = "description";
+    static constexpr const char* inkey_RequiredSupplies = "supply_requirements";
+    static constexpr const char* inkey_TravelTime = "travel_time";
+    static constexpr const char* inkey_Distance = "distance";
+    static constexpr const char* inkey_EncounterChance = "encounter_chance";
+    static constexpr const char* inkey_CombatTableKey = "combat_table";
+    static constexpr const char* inkey_CombatTableHiddenCount = "combat_hidden_count";
+    static constexpr const char* inkey_RewardTableKey = "rewards";
+    static constexpr const char* inkey_successUnlock = "mission_unlock_success";
+    static constexpr const char* inkey_failureUnlock = "mission_unlock_failure";
+
+    static const std::vector<std::string> keysRequiredAll;
+    static std::map<std::string, std::shared_ptr<BaseMission>> allBaseMissions;
+    // Keys in the order they were first added (for listings and checks).
+    static std::vector<std::string> baseMissionOrder;
+
+    static void InitDB();
+    static bool initialized() { return _initialized; }
+    static void Add_JSON_To_MissionDB(const std::string& text);
+    static std::shared_ptr<BaseMission> ParseJSONObjectListOneLineToMissions(const nlohmann::ordered_json& value);
+    static MissionType ParseObjectToMissionType(const nlohmann::ordered_json& value, bool& valid);
+    static float ParseObjectToEncounterChance(const nlohmann::ordered_json& value, bool& valid);
+    static void UpdateMission(const std::shared_ptr<BaseMission>& mission);
+    static bool BaseMissionExists(const std::string& key);
+    static const BaseMission* GetBaseMission(const std::string& key);
+
+    // Empties the catalogue and clears the init flag (tests, tools).
+    static void ResetCatalogue();
+
+    // Where the catalogue hands over to the player's side (src/rules sets it):
+    //  initPlayerMissions - InitDB: create the player's mission collection when missing.
+    struct RuntimeHooks {
+        std::function<void()> initPlayerMissions;
+    };
+    static RuntimeHooks runtimeHooks;
+
+    // --- The player's missions ---
+    // (runtime side; defined in src/rules)
+
+private:
+    static bool _initialized;
+};
+
+} // namespace korvane
