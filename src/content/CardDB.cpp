@@ -203,16 +203,16 @@ std::shared_ptr<BaseCard> CardDB::ParseOneJSONObjectToCard(const Json* oneJSONCa
 
     int ranklo = 0, rankhi = 0, supplyLo = 0, supplyHi = 0;
     TimeSpan replicationTime;
-    bool haveLow = false;
     if (given(inkey_RankLo)) {
         if (IsRankedType(type)) {
+            bool before = success;
+            success = true;
             int v = readMarked(inkey_RankLo, readInt);
-            if (!KorvaneUtility::BoundsCheckRank(v - 2)) success = false;
+            if (success && !KorvaneUtility::BoundsCheckRank(v - 2)) success = false;
+            success = success && before;
             ranklo = KorvaneUtility::BoundedRank(v - 2);
-            haveLow = true;
         } else if (type == CardType::Supplies) {
             supplyLo = readMarked(inkey_RankLo, readInt);
-            haveLow = true;
         } else if (type == CardType::Schematic) {
             float minutes = readMarked(inkey_RankLo, readFloat);
             replicationTime = TimeSpan::FromMinutes(double(minutes));
@@ -231,7 +231,6 @@ std::shared_ptr<BaseCard> CardDB::ParseOneJSONObjectToCard(const Json* oneJSONCa
             supplyHi = std::max(v, supplyLo);
         }
     }
-    (void)haveLow;
 
     std::string flavor;
     if (given(inkey_FlavorText)) {
