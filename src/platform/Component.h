@@ -1,0 +1,111 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/Object.h"
+#include "platform/Sequence.h"
+
+namespace korvane {
+
+class Engine;
+class Node;
+class Renderer;
+struct DrawContext;
+struct PointerEvent;
+
+// Behaviour attached to a node, with the engine's lifecycle:
+// - Awake: once, when its node is first active in the running world (at once when added
+//   to an active node);
+// - OnEnable / OnDisable: each time it becomes active and enabled / stops being so;
+// - Start: once, before its first Update, at the start of the next frame's updates;
+// - Update: every frame while active and enabled;
+// - OnDestroy: at the end of the frame it was destroyed in (only if it had awoken).
+// Sequences started on a component stop when it is destroyed or its node goes inactive.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    Node* node() const { return _node; }
+    Engine* engine() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool awoken() const { return _awoken; }
+    bool started() const { return _started; }
+    bool pendingDestroy() const { return _pendingDestroy; }
+
+    // Removes this component at the end of the frame.
+    void Destroy();
+
+    // Starts a step sequence owned by this component. It runs at once up to its first wait.
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(SequenceHandle& handle);
+    void StopAllSequences();
+
+    // Lifecycle.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update(float deltaSeconds) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // The application went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool paused) {}
+
+    // Layout pass, parents before children: may set the rects of the node's children.
+    virtual void Layout() {}
+    // Draw pass, in draw order.
+    virtual void Draw(DrawContext& context) {}
+
+    // Input. A node can take the pointer when one of its components is a pointer target
+    // (images by default); the tap goes to the nearest handler at or above it.
+    virtual bool IsPointerTarget() const { return false; }
+    virtual bool HandlesPointer() const { return false; }
+    virtual void OnPointerDown(const PointerEvent& e) {}
+    virtual void OnPointerUp(const PointerEvent& e) {}
+    virtual void OnPointerClick(const PointerEvent& e) {}
+    virtual void OnDrag(const PointerEvent& e) {}
+    // Keyboard text while this component holds the focus.
+    virtual bool AcceptsFocus() const { return false; }
+    virtual void OnTextInput(const std::string& utf8) {}
+    virtual void OnKey(int keycode) {}
+    virtual void OnFocusChanged(bool focused) {}
+
+    // For messages and tests.
+    virtual std::string TypeName() const { return "Component"; }
+
+protected:
+    Component() = default;
+
+private:
+    friend class Node;
+    friend class Engine;
+    Node* _node = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
+    bool _pendingDestroy = false;
+};
+
+// What a component's Draw gets: where its rect is, its opacity, and the renderer.
+struct DrawContext {
+    Renderer* renderer = nullptr;
+    Affine2D localToScreen;  // local rect coordinates to logical screen coordinates
+    Vec2 rectSize;
+    float alpha = 1.0f;        // canvas-group opacity multiplied down the tree
+    float pixelScale = 1.0f;   // device pixels per logical pixel
+    float totalRotation = 0.0f;
+    Vec2 totalScale{1.0f, 1.0f};
+};
+
+struct PointerEvent {
+    Vec2 position;      // logical screen coordinates
+    Vec2 delta;         // movement since the last event (drags)
+    Vec2 pressPosition; // where the press began
+    Node* target = nullptr;
+};
+
+} // namespace korvane

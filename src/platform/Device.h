@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace korvane {
+
+// Device services beyond the queries of Utility_Platform.
+class Device {
+public:
+    // Opens a link in the browser or store application (xdg-open on Linux, started without a
+    // shell). False when the URL is empty, has a control character, or nothing could be started.
+    static bool OpenURL(const std::string& url);
+    // Tests replace the opener; null goes back to xdg-open.
+    static void SetURLOpener(std::function<bool(const std::string&)> opener);
+};
+
+} // namespace korvane

@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+
+namespace korvane {
+
+class Texture;
+
+// A rich-text label (see RichText for the markup). It wraps at its rect's width, can show
+// only its first N visible characters, and can size its font automatically: the largest
+// whole size between the minimum and the maximum at which the wrapped text fits its rect.
+// The text is rasterised once and drawn from the cached texture until something that
+// changes its look changes (text, limit, size, colour, font, alignment, rect size).
+class Label : public Component {
+public:
+    enum class HAlign { eLeft, eCenter, eRight };
+    enum class VAlign { eTop, eMiddle, eBottom };
+
+    Label() = default;
+    explicit Label(std::string t, float size = 32.0f) : _text(std::move(t)), _fontSize(size) {}
+
+    const std::string& text() const { return _text; }
+    void SetText(const std::string& text);
+
+    // The font family by name ("DejaVuSans", "DejaVuSerif", "DejaVuSansMono", ...).
+    const std::string& font() const { return _font; }
+    void SetFont(const std::string& family);
+
+    // With automatic sizing off, the size set; with it on, the size the last fit chose.
+    float fontSize() const { return _autoSize ? _fittedSize : _fontSize; }
+    void SetFontSize(float size);
+    bool autoSize() const { return _autoSize; }
+    void SetAutoSize(bool on, float minSize, float maxSize);
+    float fontSizeMin() const { return _fontSizeMin; }
+    float fontSizeMax() const { return _fontSizeMax; }
+    void SetFontSizeMax(float maxSize);
+
+    // Visible-character limit (markup does not count); large means everything.
+    int maxVisibleCharacters() const { return _maxVisible; }
+    void SetMaxVisibleCharacters(int n);
+    int visibleLength() const;
+
+    Color color() const { return _color; }
+    void SetColor(Color c);
+    HAlign hAlign() const { return _hAlign; }
+    VAlign vAlign() const { return _vAlign; }
+    void SetAlignment(HAlign h, VAlign v);
+    bool wrap() const { return _wrap; }
+    void SetWrap(bool wrap);
+
+    bool raycastTarget = false;
+    bool IsPointerTarget() const override { return raycastTarget; }
+
+    // Runs the fit and layout now (Draw does it when needed). True when the text fits.
+    bool Refresh();
+    void Layout() override;
+    void Draw(DrawContext& context) override;
+    std::string TypeName() const override { return "Label"; }
+
+    // How many times any label has rasterised its text (benchmarks and tests read it).
+    static uint64_t RasterisationCount();
+    uint64_t ownRasterisations() const { return _rasterisations; }
+
+private:
+    void MarkDirty() { _dirty = true; }
+
+    std::string _text;
+    std::string _font = "DejaVuSans";
+    float _fontSize = 32.0f;
+    bool _autoSize = false;
+    float _fontSizeMin = 10.0f;
+    float _fontSizeMax = 72.0f;
+    float _fittedSize = 32.0f;
+    int _maxVisible = 99999;
+    Color _color = Color::White();
+    HAlign _hAlign = HAlign::eCenter;
+    VAlign _vAlign = VAlign::eMiddle;
+    bool _wrap = true;
+
+    bool _dirty = true;
+    Vec2 _rasterRectSize{-1.0f, -1.0f};
+    float _rasterPixelScale = 0.0f;
+    std::shared_ptr<Texture> _texture;
+    const void* _textureRenderer = nullptr;
+    uint64_t _rasterisations = 0;
+};
+
+} // namespace korvane

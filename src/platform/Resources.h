@@ -1,0 +1,94 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace korvane {
+
+class Renderer;
+class SkeletonData;
+class Texture;
+
+enum class ResourceType { eSprite, eTexture, eText, eSkeletonData };
+
+// Something found by name under the assets directory.
+class Resource {
+public:
+    virtual ~Resource() = default;
+    virtual ResourceType type() const = 0;
+    const std::string& name() const { return _name; }
+
+protected:
+    explicit Resource(std::string name) : _name(std::move(name)) {}
+    std::string _name;
+};
+
+// A picture that can be drawn at any size: SVG art (rasterised at the size drawn) or a
+// bitmap. Rasterised textures are cached by (renderer, pixel size).
+class Sprite : public Resource {
+public:
+    // The file's bytes; `isSvg` picks the rasteriser.
+    Sprite(std::string name, std::string bytes, bool isSvg, int naturalWidth, int naturalHeight);
+    ResourceType type() const override { return ResourceType::eSprite; }
+    bool isSvg() const { return _isSvg; }
+    int naturalWidth() const { return _naturalWidth; }
+    int naturalHeight() const { return _naturalHeight; }
+    // The texture for drawing at this pixel size (SVG), or at the natural size (bitmap).
+    // Null (with one warning) when the bytes cannot be decoded.
+    std::shared_ptr<Texture> TextureFor(Renderer& renderer, int pixelWidth, int pixelHeight);
+    int rasterCount() const { return _rasterCount; }
+
+private:
+    std::string _bytes;
+    bool _isSvg;
+    int _naturalWidth, _naturalHeight;
+    std::map<std::tuple<const Renderer*, int, int>, std::shared_ptr<Texture>> _cache;
+    int _rasterCount = 0;
+    bool _warned = false;
+};
+
+// A bitmap (PNG) that is not a sprite of its own: an image must be made from it.
+class TextureResource : public Resource {
+public:
+    TextureResource(std::string name, std::string bytes, int w, int h)
+        : Resource(std::move(name)), _bytes(std::move(bytes)), _width(w), _height(h) {}
+    ResourceType type() const override { return ResourceType::eTexture; }
+    int width() const { return _width; }
+    int height() const { return _height; }
+    const std::string& bytes() const { return _bytes; }
+
+private:
+    std::string _bytes;
+    int _width, _height;
+};
+
+class TextResource : public Resource {
+public:
+    TextResource(std::string name, std::string text) : Resource(std::move(name)), text(std::move(text)) {}
+    ResourceType type() const override { return ResourceType::eText; }
+    std::string text;
+};
+
+// Resources by name, found under Paths::AssetsDir() and cached:
+//   sprites:  art/<name>.svg, then art/<name>.png
+//   textures: textures/<name>.png
+//   text:     text/<name>.txt or text/<name>.json
+//   skeletal: skeletons/<name>.json
+// A name may hold folders ("cards/troop_melee"). Names with ".." are refused.
+class Resources {
+public:
+    static std::shared_ptr<Resource> Load(const std::string& name);
+    static std::shared_ptr<Sprite> LoadSprite(const std::string& name);
+    static std::shared_ptr<TextureResource> LoadTexture(const std::string& name);
+    static std::shared_ptr<TextResource> LoadText(const std::string& name);
+    static std::shared_ptr<SkeletonData> LoadSkeletonData(const std::string& name);
+    // A sprite made from in-memory bytes (tests, generated art).
+    static std::shared_ptr<Sprite> SpriteFromSvg(const std::string& name, const std::string& svg);
+    static std::shared_ptr<Sprite> SpriteFromTexture(const TextureResource& texture);
+    static void ClearCache();
+};
+
+} // namespace korvane

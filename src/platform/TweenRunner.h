@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Tween.h"
+
+namespace korvane {
+
+struct TweenHandle::State {
+    const Object* target = nullptr;
+    std::weak_ptr<bool> targetAlive;
+    float duration = 0.0f;
+    float delay = 0.0f;
+    float elapsed = 0.0f;
+    Ease ease = Ease::eLinear;
+    std::function<void(float)> apply;  // eased progress 0..1
+    std::function<void()> onComplete;
+    bool killed = false;
+    bool finished = false;
+};
+
+// Advances the tweens once per frame (engine internal).
+class TweenRunner {
+public:
+    TweenHandle Add(const Object* target, float seconds, std::function<void(float)> apply);
+    void Tick(float dt);
+    int KillTweensOf(const Object* target, bool complete);
+    int ActiveCount() const;
+    void Clear();
+    static float Evaluate(Ease ease, float t);
+
+private:
+    void Finish(TweenHandle::State& s);
+    std::vector<std::shared_ptr<TweenHandle::State>> _tweens;
+};
+
+} // namespace korvane
