@@ -140,7 +140,7 @@ def card_backdrop(svg, key, pal, rng, city=True):
 HEADGEAR = ['helmet', 'cap', 'hood', 'beanie', 'hair_long', 'bun', 'mohawk', 'bare', 'goggles', 'hat']
 
 
-def person(svg, color, cx, feet, scale, gear, weapon, build, stance):
+def person(svg, color, cx, feet, scale, gear, weapon, build, stance, mark=None):
     """One survivor standing on the ground at (cx, feet)."""
     s = scale
     hip = feet - 58 * s
@@ -192,6 +192,9 @@ def person(svg, color, cx, feet, scale, gear, weapon, build, stance):
             svg.circle(hx + 13 * s, hy - 40 * s, 7 * s, color)
         elif weapon == 'medkit':
             svg.rect(cx - 36 * s, sh + 40 * s, 26 * s, 20 * s, color, 3 * s)
+            if mark:
+                svg.rect(cx - 25 * s, sh + 43 * s, 4 * s, 14 * s, mark)
+                svg.rect(cx - 30 * s, sh + 48 * s, 14 * s, 4 * s, mark)
             svg.rect(hx - 3 * s, hy - 16 * s, 6 * s, 16 * s, color)
         elif weapon == 'radio':
             svg.rect(cx - 12 * s, sh + 2 * s, 24 * s, 28 * s, color)
@@ -299,8 +302,8 @@ def troop_art(card, rng):
             gear = rng.choice(['hair_long', 'bun', 'hood', 'beanie'])
         build = 'broad' if suit == 'Tank' or rng.random() < 0.3 else 'slim'
         stance = rng.choice(['wide', 'narrow'])
-        for color, dx in ((accent, -2.5), (dark, 0)):
-            person(svg, color, 124 + dx, ground, 1.45, gear, weapon, build, stance)
+        for color, dx, mark in ((accent, -2.5, None), (dark, 0, accent)):
+            person(svg, color, 124 + dx, ground, 1.45, gear, weapon, build, stance, mark)
     if card.get('Leader'):
         # a tattered banner on the skyline marks the ones who lead
         svg.line(206, 150, 206, 64, dark, 3)
