@@ -1,0 +1,154 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "state/GuidDictionary.h"
+
+namespace korvane {
+
+// A stored record kind: the type name written into the store's text form, and how a value
+// of that kind is read from and written to its value text. The game's records register
+// their kinds once at start (the store knows no record class); tests register small fakes.
+struct RecordKind {
+    // Outcome of reading one value text.
+    struct ReadResult {
+        std::shared_ptr<void> object;  // null: no value
+        // Set when the text must not be trusted (the whole load fails and the file is kept).
+        std::string damage;
+    };
+
+    std::string typeName;
+    const void* cppType = nullptr;  // RecordKinds::TypeTag<T>() of the stored object type
+    std::function<ReadResult(const std::string& valueText, int sourceVersion)> read;
+    std::function<std::string(const void* object)> write;
+};
+
+class RecordKinds {
+public:
+    // Type names of the game's stored kinds.
+    static constexpr const char* kDaysPlayedTypeName = "DaysPlayed";
+    static constexpr const char* kReplicatorListTypeName = "System.Collections.Generic.List`1[Replicator]";
+    static constexpr const char* kCardDictionaryTypeName =
+        "System.Collections.Generic.Dictionary`2[System.Guid,InstanceCard]";
+    static constexpr const char* kMissionDictionaryTypeName =
+        "System.Collections.Generic.Dictionary`2[System.Guid,InstanceMission]";
+    static constexpr const char* kCardPackListTypeName = "System.Collections.Generic.List`1[CardPack]";
+
+    // A unique address per C++ type; works with forward-declared types.
+    template <class T>
+    static const void* TypeTag() {
+        static const char tag = 0;
+        return &tag;
+    }
+
+    // A later registration under the same type name replaces the earlier one.
+    static void Register(RecordKind kind);
+    static const RecordKind* FindByTypeName(const std::string& typeName);
+    static const RecordKind* FindByType(const void* cppType);
+    template <class T>
+    static const RecordKind* FindByType() { return FindByType(TypeTag<T>()); }
+
+    // One record as its own JSON text: T::ToJSON() and T::FromJSON(text, sourceVersion).
+    // A text that gives no record leaves the key without a value, with a warning.
+    template <class T>
+    static void RegisterRecord(const std::string& typeName) {
+        RecordKind k;
+        k.typeName = typeName;
+        k.cppType = TypeTag<T>();
+        k.read = [typeName](const std::string& text, int sourceVersion) {
+            RecordKind::ReadResult r;
+            r.object = T::FromJSON(text, sourceVersion);
+            if (!r.object) WarnRecordUnreadable(typeName, text);
+            return r;
+        };
+        k.write = [](const void* object) { return static_cast<const T*>(object)->ToJSON(); };
+        Register(std::move(k));
+    }
+
+    // A RecordList<T>: a JSON array of the records' JSON texts, in list order.
+    // `nonArrayIsDamage`: JSON that is not an array fails the load instead of giving an empty list.
+    template <class T>
+    static void RegisterList(const std::string& typeName, bool nonArrayIsDamage) {
+        RecordKind k;
+        k.typeName = typeName;
+        k.cppType = TypeTag<RecordList<T>>();
+        k.read = [typeName, nonArrayIsDamage](const std::string& text, int sourceVersion) {
+            RecordKind::ReadResult r;
+            auto list = std::make_shared<RecordList<T>>();
+            std::vector<std::string> elements;
+            r.damage = ReadArrayElements(typeName, text, nonArrayIsDamage, elements);
+            if (!r.damage.empty()) return r;
+            list->reserve(elements.size());
+            for (const auto& e : elements) {
+                if (auto rec = T::FromJSON(e, sourceVersion)) list->push_back(std::move(rec));
+                else WarnRecordUnreadable(typeName, e);
+            }
+            r.object = std::move(list);
+            return r;
+        };
+        k.write = [](const void* object) {
+            const auto& list = *static_cast<const RecordList<T>*>(object);
+            std::vector<std::string> texts;
+            texts.reserve(list.size());
+            for (const auto& rec : list)
+                if (rec) texts.push_back(rec->ToJSON());
+            return WriteStringArray(texts);
+        };
+        Register(std::move(k));
+    }
+
+    // A GuidDictionary<T>: a JSON array of the records' JSON texts in the dictionary's order;
+    // each record read back goes in under its own key().
+    template <class T>
+    static void RegisterDictionary(const std::string& typeName, bool nonArrayIsDamage) {
+        RecordKind k;
+        k.typeName = typeName;
+        k.cppType = TypeTag<GuidDictionary<T>>();
+        k.read = [typeName, nonArrayIsDamage](const std::string& text, int sourceVersion) {
+            RecordKind::ReadResult r;
+            auto dict = std::make_shared<GuidDictionary<T>>();
+            std::vector<std::string> elements;
+            r.damage = ReadArrayElements(typeName, text, nonArrayIsDamage, elements);
+            if (!r.damage.empty()) return r;
+            for (const auto& e : elements) {
+                auto rec = T::FromJSON(e, sourceVersion);
+                if (!rec) {
+                    WarnRecordUnreadable(typeName, e);
+                    continue;
+                }
+                Guid key = rec->key();
+                if (!dict->Add(key, std::move(rec))) WarnDuplicateRecord(typeName, key);
+            }
+            r.object = std::move(dict);
+            return r;
+        };
+        k.write = [](const void* object) {
+            const auto& dict = *static_cast<const GuidDictionary<T>*>(object);
+            std::vector<std::string> texts;
+            texts.reserve(dict.size());
+            for (const auto& e : dict)
+                if (e.second) texts.push_back(e.second->ToJSON());
+            return WriteStringArray(texts);
+        };
+        Register(std::move(k));
+    }
+
+    // "[" + the texts as JSON strings (the save's escaping) separated by "," + "]".
+    static std::string WriteStringArray(const std::vector<std::string>& texts);
+    // The string elements of a JSON array text (other elements are skipped with a warning).
+    // Text that is not JSON gives no elements (with a warning). JSON that is not an array gives
+    // no elements, or, when `nonArrayIsDamage`, a damage reason (the returned text).
+    static std::string ReadArrayElements(const std::string& typeName, const std::string& text,
+                                         bool nonArrayIsDamage, std::vector<std::string>& elements);
+
+    static void WarnRecordUnreadable(const std::string& typeName, const std::string& text);
+    static void WarnDuplicateRecord(const std::string& typeName, const Guid& key);
+
+    // Forgets every registration (tests).
+    static void ClearForTests();
+};
+
+} // namespace korvane

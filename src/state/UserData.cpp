@@ -1,0 +1,534 @@
+#include "state/UserData.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <set>
+
+#include "core/DeploymentSettings.h"
+#include "core/GlobalSettings.h"
+#include "core/Utility_Assert.h"
+#include "core/Utility_JSON.h"
+#include "state/UserDataManager.h"
+
+namespace korvane {
+
+Utility::ConditionalDebug UserData::DEBUG_USERDATA{true, "UserData"};
+Utility::ConditionalDebug UserData::DEBUG_USERDATA_AGGRESSIVE{false, "UserData"};
+const std::vector<std::string> UserData::seperators{PARAMETERS_SEPERATOR, KEY_VALUE_SEPERATOR};
+
+namespace {
+
+constexpr const char* kEntrySeparator = " ;;; ";
+constexpr const char* kPartSeparator = " ::: ";
+
+std::function<void()>& AfterLoadHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool SameValue(const StoredValue& a, const StoredValue& b) {
+    if (a.index() != b.index()) return false;
+    return std::visit(
+        [&b](const auto& x) -> bool {
+            using V = std::decay_t<decltype(x)>;
+            const V& y = std::get<V>(b);
+            if constexpr (std::is_same_v<V, StoredRecord>) return x.object == y.object;
+            else if constexpr (std::is_same_v<V, UnreadValue>) return x.typeName == y.typeName && x.text == y.text;
+            else if constexpr (std::is_same_v<V, DateTime>) return x.ticks == y.ticks;
+            else return x == y;
+        },
+        a);
+}
+
+// Every non-overlapping occurrence of `from`, scanning from the left, becomes `to`.
+std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (true) {
+        size_t hit = text.find(from, pos);
+        if (hit == std::string::npos) break;
+        out.append(text, pos, hit - pos);
+        out += to;
+        pos = hit + from.size();
+    }
+    out.append(text, pos, std::string::npos);
+    return out;
+}
+
+// The escaping of the two store separators in one pass. Backslashes are doubled first and
+// neither separator holds one, so one left-to-right scan matches the three passes exactly.
+void AppendEscaped(std::string& out, const std::string& text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        const char* run = p;
+        while (p < end && *p != '\\' && *p != ';' && *p != ':') ++p;
+        out.append(run, size_t(p - run));
+        if (p >= end) break;
+        char c = *p;
+        if (c == '\\') {
+            out += "\\\\";
+            ++p;
+        } else if (end - p >= 3 && p[1] == c && p[2] == c) {
+            out.push_back('\\');
+            out.append(p, 3);
+            p += 3;
+        } else {
+            out.push_back(c);
+            ++p;
+        }
+    }
+}
+
+std::vector<std::string> SplitKeepEmpty(const std::string& text, const std::string& sep) {
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (true) {
+        size_t hit = text.find(sep, pos);
+        if (hit == std::string::npos) break;
+        parts.emplace_back(text, pos, hit - pos);
+        pos = hit + sep.size();
+    }
+    parts.emplace_back(text, pos, std::string::npos);
+    return parts;
+}
+
+std::string Shortened(const std::string& text) {
+    constexpr size_t kMax = 80;
+    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
+}
+
+bool EqualsIgnoreCase(const std::string& a, const char* b) {
+    size_t n = std::char_traits<char>::length(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- typed access
+
+const StoredValue* UserData::Find(const std::string& key) const {
+    auto it = _index.find(key);
+    return it == _index.end() ? nullptr : &_entries[it->second].second;
+}
+
+StoredValue* UserData::FindMutable(const std::string& key) {
+    auto it = _index.find(key);
+    return it == _index.end() ? nullptr : &_entries[it->second].second;
+}
+
+std::vector<std::string> UserData::Keys() const {
+    std::vector<std::string> out;
+    out.reserve(_entries.size());
+    for (const auto& e : _entries) out.push_back(e.first);
+    return out;
+}
+
+void UserData::WarnWrongKind(const std::string& key, const char* wanted) {
+    Utility_Assert::Fail("UserData key " + key + " read as " + wanted + " holds another kind");
+    Utility::DebugWarning("UserData", "key " + key + " read as " + wanted + " holds another kind; using the default");
+}
+
+bool UserData::SetValue(const std::string& key, StoredValue value, bool considerChangeForDirty) {
+    bool changed = false;
+    StoredValue* existing = FindMutable(key);
+    if (considerChangeForDirty) {
+        changed = existing == nullptr || !SameValue(*existing, value);
+        if (changed) {
+            _hashTableDirty = true;
+            ++_changeGeneration;
+        }
+    }
+    if (existing != nullptr) {
+        *existing = std::move(value);
+    } else {
+        _index.emplace(key, _entries.size());
+        _entries.emplace_back(key, std::move(value));
+    }
+    return changed;
+}
+
+bool UserData::SetRecordObject(const std::string& key, const void* cppType, std::shared_ptr<void> object,
+                               bool considerChangeForDirty) {
+    const RecordKind* kind = RecordKinds::FindByType(cppType);
+    if (kind == nullptr) {
+        Utility_Assert::Fail("UserData::SetRecord of an unregistered record kind, key " + key);
+        Utility::DebugWarning("UserData", "record kind for key " + key + " is not registered; the value is not stored");
+        return false;
+    }
+    return SetValue(key, StoredRecord{kind, std::move(object)}, considerChangeForDirty);
+}
+
+int32_t UserData::GetInt(const std::string& key, int32_t d) const { return GetPlain<int32_t>(key, d, "int"); }
+bool UserData::SetInt(const std::string& key, int32_t v, bool c) { return SetValue(key, v, c); }
+int64_t UserData::GetLong(const std::string& key, int64_t d) const { return GetPlain<int64_t>(key, d, "long"); }
+bool UserData::SetLong(const std::string& key, int64_t v, bool c) { return SetValue(key, v, c); }
+bool UserData::GetBool(const std::string& key, bool d) const { return GetPlain<bool>(key, d, "bool"); }
+bool UserData::SetBool(const std::string& key, bool v, bool c) { return SetValue(key, v, c); }
+std::string UserData::GetString(const std::string& key, const std::string& d) const {
+    return GetPlain<std::string>(key, d, "text");
+}
+bool UserData::SetString(const std::string& key, const std::string& v, bool c) { return SetValue(key, v, c); }
+float UserData::GetFloat(const std::string& key, float d) const { return GetPlain<float>(key, d, "real"); }
+DateTime UserData::GetDateTime(const std::string& key, DateTime d) const {
+    return GetPlain<DateTime>(key, d, "date-time");
+}
+bool UserData::SetDateTime(const std::string& key, DateTime v, bool c) { return SetValue(key, v, c); }
+TimeSpan UserData::GetTimeSpan(const std::string& key, TimeSpan d) const {
+    return GetPlain<TimeSpan>(key, d, "duration");
+}
+bool UserData::SetTimeSpan(const std::string& key, TimeSpan v, bool c) { return SetValue(key, v, c); }
+Guid UserData::GetGuid(const std::string& key, const Guid& d) const { return GetPlain<Guid>(key, d, "identifier"); }
+bool UserData::SetGuid(const std::string& key, const Guid& v, bool c) { return SetValue(key, v, c); }
+
+void UserData::SetUserDataDirty() {
+    _hashTableDirty = true;
+    ++_changeGeneration;
+}
+
+void UserData::SaveIfChanged(bool changedCheck) {
+    Utility::ConditionalDebugLog(DEBUG_USERDATA_AGGRESSIVE, std::string("SaveIfChanged : ") +
+                                                                (changedCheck ? "True" : "False"));
+    if (changedCheck) UserDataManager::RequestLocalSaveOnInstance();
+}
+
+std::string UserData::IdentityText(const char* key) {
+    if (!DataExists(key)) SetString(key, Utility::GetNewUIDString(), true);
+    return GetString(key, "");
+}
+
+// ---------------------------------------------------------------- tutorial flags and links
+
+bool UserData::ftue_BypassAll() const { return GetBool(kFTUE_bypassAll, GlobalSettings::BYPASS_FTUE); }
+bool UserData::ftue_needs_introAndFirstMissionLaunch() const {
+    return GetBool(kFTUE_needs_introAndFirstMissionLaunch, !(ftue_BypassAll() || GlobalSettings::BYPASS_FTUE_INTRO));
+}
+bool UserData::ftue_needs_enterFirstCombat() const {
+    return GetBool(kFTUE_needs_enterFirstCombat, !(ftue_BypassAll() || GlobalSettings::BYPASS_FTUE_COMBAT));
+}
+bool UserData::ftue_needs_enterFirstTools() const {
+    return GetBool(kFTUE_needs_enterFirstTools, !(ftue_BypassAll() || GlobalSettings::BYPASS_FTUE_TOOLS));
+}
+bool UserData::ftue_needs_enterFirstSupplies() const {
+    return GetBool(kFTUE_needs_enterFirstSupplies, !ftue_BypassAll());
+}
+bool UserData::ftue_needs_enterFirstTroops() const { return GetBool(kFTUE_needs_enterFirstTroops, !ftue_BypassAll()); }
+bool UserData::ftue_needs_goodLuck() const { return GetBool(kFTUE_needs_goodLuck, !ftue_BypassAll()); }
+
+std::string UserData::privacyPolicyURL() const {
+    return GetString(kTDPrivacyPolicyURLKey, DeploymentSettings::PrivacyPolicyUrl());
+}
+std::string UserData::termsOfServiceURL() const {
+    return GetString(kTDTermsOfServiceURLKey, DeploymentSettings::TermsOfServiceUrl());
+}
+std::string UserData::faqURL() const { return GetString(kTDFaqURLKey, DeploymentSettings::FaqUrl()); }
+
+// ---------------------------------------------------------------- text form
+
+std::string UserData::EscapeNonSeperators(const std::string& inputToEscape, const std::vector<std::string>& seps) {
+    std::string out = ReplaceAll(inputToEscape, "\\", "\\\\");
+    for (const auto& s : seps) out = ReplaceAll(out, s, "\\" + s);
+    return out;
+}
+
+std::string UserData::DeEscapeNonSeperators(const std::string& inputToDeEscape,
+                                            const std::vector<std::string>& seps) {
+    std::string out = inputToDeEscape;
+    for (const auto& s : seps) out = ReplaceAll(out, "\\" + s, s);
+    return ReplaceAll(out, "\\\\", "\\");
+}
+
+std::string UserData::TypeNameOf(const StoredValue& value) {
+    return std::visit(
+        [](const auto& x) -> std::string {
+            using V = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<V, std::string>) return kTypeString;
+            else if constexpr (std::is_same_v<V, int32_t>) return kTypeInt32;
+            else if constexpr (std::is_same_v<V, int64_t>) return kTypeInt64;
+            else if constexpr (std::is_same_v<V, bool>) return kTypeBoolean;
+            else if constexpr (std::is_same_v<V, float>) return kTypeSingle;
+            else if constexpr (std::is_same_v<V, DateTime>) return kTypeDateTime;
+            else if constexpr (std::is_same_v<V, TimeSpan>) return kTypeTimeSpan;
+            else if constexpr (std::is_same_v<V, Guid>) return kTypeGuid;
+            else if constexpr (std::is_same_v<V, StoredRecord>) return x.kind ? x.kind->typeName : std::string();
+            else return x.typeName;
+        },
+        value);
+}
+
+std::string UserData::ValueTextOf(const StoredValue& value) {
+    return std::visit(
+        [](const auto& x) -> std::string {
+            using V = std::decay_t<decltype(x)>;
+            char buf[64];
+            if constexpr (std::is_same_v<V, std::string>) return x;
+            else if constexpr (std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t>) return std::to_string(x);
+            else if constexpr (std::is_same_v<V, bool>) return x ? "True" : "False";
+            else if constexpr (std::is_same_v<V, float>) {
+                int n = std::snprintf(buf, sizeof buf, "%.9g", double(x));
+                return std::string(buf, size_t(n));
+            } else if constexpr (std::is_same_v<V, DateTime>) return x.ToGeneralString();
+            else if constexpr (std::is_same_v<V, TimeSpan>) {
+                int n = std::snprintf(buf, sizeof buf, "%.15G", x.TotalMinutes());
+                return std::string(buf, size_t(n));
+            } else if constexpr (std::is_same_v<V, Guid>) return x.ToString();
+            else if constexpr (std::is_same_v<V, StoredRecord>) {
+                if (x.kind == nullptr || !x.object) return std::string();
+                return x.kind->write(x.object.get());
+            } else return x.text;
+        },
+        value);
+}
+
+std::string UserData::Serialize() const {
+    std::string out;
+    bool first = true;
+    for (const auto& [key, value] : _entries) {
+        if (!first) out += kEntrySeparator;
+        first = false;
+        AppendEscaped(out, key);
+        out += kPartSeparator;
+        AppendEscaped(out, ValueTextOf(value));
+        out += kPartSeparator;
+        out += TypeNameOf(value);
+    }
+    return out;
+}
+
+bool UserData::SplitEntries(const std::string& text, std::vector<RawEntry>& entries, std::string* failure) {
+    entries.clear();
+    size_t pos = 0;
+    const std::string entrySep = kEntrySeparator;
+    while (pos <= text.size()) {
+        size_t hit = text.find(entrySep, pos);
+        size_t endOfPiece = hit == std::string::npos ? text.size() : hit;
+        if (endOfPiece > pos) {
+            std::string piece = text.substr(pos, endOfPiece - pos);
+            auto parts = SplitKeepEmpty(piece, kPartSeparator);
+            if (parts.size() != 3) {
+                Utility::DebugWarning("PlayerPrefs::Deserialize() parameterContent has " + std::to_string(parts.size()) +
+                                      " elements");
+                if (failure)
+                    *failure = "a piece has " + std::to_string(parts.size()) + " parts instead of 3: " +
+                               Shortened(piece);
+                return false;
+            }
+            entries.push_back(RawEntry{DeEscapeNonSeperators(parts[0], seperators),
+                                       DeEscapeNonSeperators(parts[1], seperators), std::move(parts[2])});
+        }
+        if (hit == std::string::npos) break;
+        pos = hit + entrySep.size();
+    }
+    return true;
+}
+
+bool UserData::Deserialize(const std::string& serializedString, std::string* failure) {
+    std::vector<RawEntry> entries;
+    bool ok = SplitEntries(serializedString, entries, failure);
+    if (ok) {
+        std::set<std::string> seen;
+        for (auto& e : entries) {
+            if (!seen.insert(e.key).second) {
+                if (failure) *failure = "the key " + e.key + " is given twice";
+                ok = false;
+                break;
+            }
+            if (!IsKnownTypeName(e.typeName)) {
+                // Kept as read and written back, so a save from a build that knows more loses nothing.
+                GetTypeValue(e.typeName, e.valueText);
+                SetValue(e.key, UnreadValue{e.typeName, std::move(e.valueText)}, false);
+                continue;
+            }
+            std::string damage;
+            auto value = GetTypeValue(e.typeName, e.valueText, &damage);
+            if (!damage.empty()) {
+                if (failure) *failure = "key " + e.key + ": " + damage;
+                ok = false;
+                break;
+            }
+            if (value) SetValue(e.key, std::move(*value), false);
+        }
+    }
+    if (auto& hook = AfterLoadHook()) hook();
+    return ok;
+}
+
+bool UserData::IsKnownTypeName(const std::string& t) {
+    return t == kTypeString || t == kTypeInt32 || t == kTypeInt64 || t == kTypeBoolean || t == kTypeSingle ||
+           t == kTypeDateTime || t == kTypeTimeSpan || t == kTypeGuid || RecordKinds::FindByTypeName(t) != nullptr;
+}
+
+std::optional<StoredValue> UserData::GetTypeValue(const std::string& typeName, const std::string& value,
+                                                  std::string* damage) const {
+    auto bad = [&](const char* what) -> std::optional<StoredValue> {
+        if (damage) *damage = std::string(what) + " value does not read: " + Shortened(value);
+        return std::nullopt;
+    };
+    if (typeName == kTypeString) return StoredValue(value);
+    if (typeName == kTypeInt32 || typeName == kTypeInt64) {
+        long long n = 0;
+        if (!Utility_JSON::ParseDecimalInteger(value, n)) return bad(typeName.c_str());
+        if (typeName == kTypeInt64) return StoredValue(int64_t(n));
+        if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+            return bad(typeName.c_str());
+        return StoredValue(int32_t(n));
+    }
+    if (typeName == kTypeBoolean) {
+        std::string t = Utility_JSON::Trimmed(value);
+        if (EqualsIgnoreCase(t, "true")) return StoredValue(true);
+        if (EqualsIgnoreCase(t, "false")) return StoredValue(false);
+        return bad(kTypeBoolean);
+    }
+    if (typeName == kTypeSingle) {
+        double d = 0;
+        if (!Utility_JSON::ParseDecimalReal(value, d)) return bad(kTypeSingle);
+        return StoredValue(float(d));
+    }
+    if (typeName == kTypeDateTime) {
+        auto dt = DateTime::Parse(value, DateTimeKind::eUtc);
+        if (!dt) return bad(kTypeDateTime);
+        dt->kind = DateTimeKind::eUtc;
+        return StoredValue(*dt);
+    }
+    if (typeName == kTypeTimeSpan) {
+        double minutes = 0;
+        if (!Utility_JSON::ParseDecimalReal(value, minutes)) return bad(kTypeTimeSpan);
+        double ms = std::round(minutes * 60000.0);
+        if (std::fabs(ms) > 9.2e14) return bad(kTypeTimeSpan);
+        return StoredValue(TimeSpan(int64_t(ms) * kTicksPerMillisecond));
+    }
+    if (typeName == kTypeGuid) {
+        auto g = Guid::Parse(Utility_JSON::Trimmed(value));
+        if (!g) return bad(kTypeGuid);
+        return StoredValue(*g);
+    }
+    if (const RecordKind* kind = RecordKinds::FindByTypeName(typeName)) {
+        RecordKind::ReadResult r = kind->read(value, GetInt(kSaveVersionKey, 0));
+        if (!r.damage.empty()) {
+            if (damage) *damage = r.damage;
+            return std::nullopt;
+        }
+        if (!r.object) return std::nullopt;
+        return StoredValue(StoredRecord{kind, std::move(r.object)});
+    }
+    Utility_Assert::Fail("GetTypeValue :: Unsupported type: " + typeName);
+    Utility::DebugWarning("GetTypeValue :: Unsupported type: " + typeName);
+    return std::nullopt;
+}
+
+void UserData::Clear() {
+    _entries.clear();
+    _index.clear();
+}
+
+void UserData::SetAfterLoadHook(std::function<void()> hook) { AfterLoadHook() = std::move(hook); }
+
+bool UserData::StandUpUserData(const std::string& serializedUserData, std::string* failure) {
+    Utility::ConditionalDebugLog(DEBUG_USERDATA, "Loading UserData ... ");
+    Clear();
+    std::string why;
+    if (!Deserialize(serializedUserData, &why)) {
+        // Nothing of a damaged text is trusted; the caller keeps the file itself.
+        Clear();
+        if (auto& hook = AfterLoadHook()) hook();
+        if (failure) *failure = why;
+        return false;
+    }
+    int version = GetInt(kSaveVersionKey, 0);
+    Utility::ConditionalDebugLog(DEBUG_USERDATA, "StandUpUserData -- existing version " + std::to_string(version));
+    if (version <= 0) Utility::ConditionalDebugLog(DEBUG_USERDATA, "StandUpUserData -- promote --> 1");
+    if (version <= 1) {
+        Utility::ConditionalDebugLog(DEBUG_USERDATA, "StandUpUserData -- promote --> 2");
+        // Saves from before the tutorial existed skip it.
+        SetBool(kFTUE_bypassAll, true, true);
+    }
+    return true;
+}
+
+std::string UserData::SitDownUserData() {
+    SetInt(kSaveVersionKey, highestClientSupportedSaveFormatVersion, true);
+    Utility::ConditionalDebugLog(DEBUG_USERDATA,
+                                 "SitDownUserData -- version " + std::to_string(highestClientSupportedSaveFormatVersion));
+    return Serialize();
+}
+
+// ---------------------------------------------------------------- backend merges
+
+void UserData::UpdateDataForBackendLoginResult(const std::string& backendID, const BackendLoginPayload* resultPayload) {
+    if (resultPayload == nullptr) return;
+    std::string previous = local_lastRecievedBackendIDKey();
+    if (!previous.empty())
+        Utility::ConditionalDebugLog(DEBUG_USERDATA, "Previously received backend identity : " + previous);
+    Utility::ConditionalDebugLog(DEBUG_USERDATA, "New backend identity : " + backendID);
+    setLocal_lastRecievedBackendIDKey(backendID);
+    UpdateDataForBackendTitleDataResult(resultPayload->titleData ? &*resultPayload->titleData : nullptr);
+    UpdateDataForBackendPlayerDataResult(resultPayload->playerData ? &*resultPayload->playerData : nullptr,
+                                         resultPayload->readOnlyPlayerData ? &*resultPayload->readOnlyPlayerData
+                                                                           : nullptr);
+}
+
+void UserData::UpdateDataForBackendTitleDataResult(const BackendTextMap* resultPayload) {
+    if (resultPayload == nullptr) return;
+    for (const auto& kv : *resultPayload)
+        Utility::ConditionalDebugLog(DEBUG_USERDATA, "New TitleData contains key : " + kv.first);
+    struct Mapping {
+        const char* titleKey;
+        const char* storeKey;
+        const char* label;
+    };
+    static const Mapping kMappings[] = {
+        {"privacyPolicyURL", kTDPrivacyPolicyURLKey, "privacyPolicyURL"},
+        {"termsOfServiceURL", kTDTermsOfServiceURLKey, "termsOfServiceURL"},
+        {"faqURL", kTDFaqURLKey, "faqURL"},
+        {"clientVersionCurrentHighestAndroid", kTDHighestClientVersionKey, "highestVersion"},
+        {"clientVersionCurrentMinimumAndroid", kTDMinClientVersionAllowedKey, "minAllowedVersion"},
+    };
+    for (const auto& m : kMappings) {
+        auto it = resultPayload->find(m.titleKey);
+        if (it == resultPayload->end()) continue;
+        SetString(m.storeKey, it->second, true);
+        Utility::ConditionalDebugLog(DEBUG_USERDATA, std::string("New TitleData : ") + m.label + " : " + it->second);
+    }
+}
+
+void UserData::UpdateDataForBackendPlayerDataResult(const BackendTextMap* userPayload,
+                                                    const BackendTextMap* userReadOnlyPayload) {
+    if (userPayload)
+        for (const auto& kv : *userPayload)
+            Utility::ConditionalDebugLog(DEBUG_USERDATA, "New userPayload contains key : " + kv.first);
+    if (userReadOnlyPayload)
+        for (const auto& kv : *userReadOnlyPayload)
+            Utility::ConditionalDebugLog(DEBUG_USERDATA, "New userReadOnlyPayload contains key : " + kv.first);
+    if (userReadOnlyPayload == nullptr) return;
+    auto it = userReadOnlyPayload->find("csSupplyGrant");
+    if (it == userReadOnlyPayload->end()) return;
+    long long total = 0;
+    if (!Utility_JSON::ParseDecimalInteger(Utility::FixForStraySpaces(it->second), total)) {
+        Utility::DebugWarning("UserData", "csSupplyGrant is not a number; nothing granted : " + Shortened(it->second));
+        return;
+    }
+    int64_t previous = thePlayer_emergencygrantedsupplies();
+    // The backend keeps a running total; only the part this device has not credited is new.
+    // A lowered total never takes supplies away. Saturating: a hostile total must not wrap.
+    int64_t grant = 0;
+    if (__builtin_sub_overflow(int64_t(total), previous, &grant)) grant = total > previous ? INT64_MAX : INT64_MIN;
+    Utility::ConditionalDebugLog(DEBUG_USERDATA, "Granting emergency total: " + std::to_string(total) +
+                                                     ", previous: " + std::to_string(previous) +
+                                                     ", new grant: " + std::to_string(grant));
+    if (grant <= 0) return;
+    int64_t supplies = thePlayer_supplies();
+    int64_t sum = 0;
+    if (__builtin_add_overflow(supplies, grant, &sum)) sum = INT64_MAX;
+    setThePlayer_supplies(sum);
+    setThePlayer_emergencygrantedsupplies(int64_t(total));
+}
+
+} // namespace korvane

@@ -1,0 +1,402 @@
+#include "state/UserDataManager.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/AnalyticsManager.h"
+#include "core/Clock.h"
+#include "core/GlobalSettings.h"
+#include "core/Paths.h"
+#include "core/Utility_Assert.h"
+#include "core/Utility_Platform.h"
+#include "state/Utility_Crypto_Encryptor.h"
+
+namespace korvane {
+
+namespace fs = std::filesystem;
+
+Utility::ConditionalDebug UserDataManager::DEBUG_USERDATA_ENCRYPTION{false, "UserDataEncryption"};
+
+namespace {
+
+void Debug(const std::string& message) { Utility::ConditionalDebugLog(UserData::DEBUG_USERDATA, message); }
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+bool WriteAll(int fd, const std::string& content) {
+    const char* p = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+// Makes a rename durable: the directory entry itself is flushed.
+void SyncDirectoryOf(const std::string& path) {
+    std::string dir = fs::path(path).parent_path().string();
+    if (dir.empty()) dir = ".";
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool RemoveIfPresent(const std::string& path, std::string& failure) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    failure = "removing " + path + " failed: " + ErrnoText(errno);
+    return false;
+}
+
+std::string TimeStamp() {
+    DateTime now = Clock::Get().UtcNow();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", now.Year(), now.Month(), now.Day(), now.Hour(),
+                  now.Minute(), now.Second());
+    return buf;
+}
+
+} // namespace
+
+UserDataManager::UserDataManager(const std::string& dataDir) : _theUserData(std::make_unique<UserData>()) {
+    _registered = ManagerInstance<UserDataManager>::Register(this, "UserDataManager recreation attempt");
+    std::string dir = dataDir.empty() ? Paths::PersistentDataDir() : dataDir;
+    Paths::MakeDirectories(dir);
+    _unsecureFileName = dir + "/" + kUnsecureFileLeaf;
+    _secureFileName = dir + "/" + kSecureFileLeaf;
+    if (_registered) {
+        Utility_Platform::SetPlatformIdProvider([] {
+            UserData* store = UserDataInstance();
+            return store ? store->local_BackendIdentityKey() : std::string();
+        });
+    }
+}
+
+UserDataManager::~UserDataManager() {
+    // A save already handed to the worker is finished, never abandoned half way.
+    WaitForPendingSave();
+    if (_registered) Utility_Platform::SetPlatformIdProvider(nullptr);
+    ManagerInstance<UserDataManager>::Unregister(this, "UserDataManager");
+}
+
+UserData* UserDataManager::UserDataInstance() {
+    UserDataManager* m = Instance();
+    return m ? m->_theUserData.get() : nullptr;
+}
+
+bool UserDataManager::StartedInitialLoad() {
+    UserDataManager* m = Instance();
+    return m != nullptr && m->_state != eUserDataManagerState::eInitial;
+}
+
+bool UserDataManager::FinishedInitialLoad() {
+    UserDataManager* m = Instance();
+    return m != nullptr && m->_state == eUserDataManagerState::eNormal;
+}
+
+void UserDataManager::RequestLocalSaveOnInstance() {
+    if (UserDataManager* m = Instance()) m->RequestLocalSave();
+}
+
+void UserDataManager::RequestLocalSave() {
+    Utility::ConditionalDebugLog(UserData::DEBUG_USERDATA_AGGRESSIVE, "RequestLocalSave() called");
+    _localSaveRequestedOrPostponed = true;
+}
+
+// ---------------------------------------------------------------- frame, background, quit
+
+void UserDataManager::Update() {
+    PollPendingSave();
+    if (_localSaveRequestedOrPostponed) BeginSave(_saveOnWorker);
+}
+
+void UserDataManager::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    Debug("Backgrounding. Call SaveLocalSave");
+    SaveLocalSave();
+}
+
+void UserDataManager::OnApplicationQuit() { SaveLocalSave(); }
+
+void UserDataManager::SaveLocalSave() {
+    WaitForPendingSave();
+    BeginSave(false);
+}
+
+void UserDataManager::WaitForPendingSave() {
+    if (!_pendingSave.valid()) return;
+    FinishSave(_pendingSave.get());
+}
+
+void UserDataManager::PollPendingSave() {
+    if (!_pendingSave.valid()) return;
+    if (_pendingSave.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    FinishSave(_pendingSave.get());
+}
+
+// ---------------------------------------------------------------- saving
+
+void UserDataManager::BeginSave(bool onWorker) {
+    const bool encrypt = GlobalSettings::ENCRYPT_SAVE_DATA;
+    _localSaveRequestedOrPostponed = false;
+    if (!_theUserData || !_theUserData->userDataDirty()) {
+        Debug("SaveLocalSave - Abandon saving UserData ... not dirty");
+        return;
+    }
+    Debug("SaveLocalSave - Try saving UserData attempt ...");
+    _localSaveRequestedOrPostponed = true;
+    if (_state != eUserDataManagerState::eNormal) {
+        Debug("SaveLocalSave - saving UserData bailout ... state : " + EnumNameString(_state));
+        return;
+    }
+    if (_inActOfSaving) {
+        Debug("SaveLocalSave - saving UserData bailout ... inActOfSaving");
+        return;
+    }
+    if (_savesBlocked) {
+        _localSaveRequestedOrPostponed = false;
+        Utility::DebugWarning("SaveLocalSave refused: a damaged save could not be moved aside and must not be "
+                              "written over : " + _secureFileName);
+        return;
+    }
+    _inActOfSaving = true;
+    _localSaveRequestedOrPostponed = false;
+    SaveJob job;
+    job.text = _theUserData->SitDownUserData();
+    job.encrypt = encrypt;
+    job.secure = _secureFileName;
+    job.unsecure = _unsecureFileName;
+    _pendingGeneration = _theUserData->changeGeneration();
+
+    if (DEBUG_USERDATA_ENCRYPTION.enableDebug && GlobalSettings::ALLOW_DEBUG_LOGS) {
+        auto out1 = Utility_Crypto_Encryptor::StaticEncrypt(job.text).value_or("");
+        auto out2 = Utility_Crypto_Encryptor::StaticEncrypt(out1).value_or("");
+        auto back1 = Utility_Crypto_Encryptor::StaticDecrypt(out2).value_or("");
+        auto ret = Utility_Crypto_Encryptor::StaticDecrypt(back1).value_or("");
+        Utility::ConditionalDebugLog(DEBUG_USERDATA_ENCRYPTION, "IN   : " + job.text);
+        Utility::ConditionalDebugLog(DEBUG_USERDATA_ENCRYPTION, "OUT1 : " + out1);
+        Utility::ConditionalDebugLog(DEBUG_USERDATA_ENCRYPTION, "OUT2 : " + out2);
+        Utility::ConditionalDebugLog(DEBUG_USERDATA_ENCRYPTION, "RET  : " + ret);
+    }
+
+    if (onWorker) {
+        _pendingSave = std::async(std::launch::async, [job = std::move(job)] { return WriteSave(job); });
+        return;
+    }
+    FinishSave(WriteSave(job));
+}
+
+UserDataManager::SaveOutcome UserDataManager::WriteSave(const SaveJob& job) {
+    SaveOutcome outcome;
+    std::string content = job.text;
+    std::string target = job.unsecure;
+    std::string other = job.secure;
+    if (job.encrypt) {
+        Utility_Crypto_Encryptor encryptor;
+        auto cipher = encryptor.Encrypt(job.text);
+        auto back = cipher ? encryptor.Decrypt(*cipher) : std::nullopt;
+        if (!cipher || !back || *back != job.text) {
+            outcome.fellBackToClear = true;
+        } else {
+            content = std::move(*cipher);
+            target = job.secure;
+            other = job.unsecure;
+        }
+    }
+    outcome.writtenLength = std::to_string(content.size());
+    std::string failure;
+    if (!WriteFileAtomically(target, content, failure)) {
+        outcome.warning = "SaveLocalSave opening file for writing failed: " + target + " (" + failure + ")";
+        return outcome;
+    }
+    outcome.writtenPath = target;
+    // Only now, with the new save in place, does the other form go.
+    if (!RemoveIfPresent(other, failure)) {
+        outcome.warning = "SaveLocalSave could not remove the older save form: " + failure;
+        return outcome;
+    }
+    outcome.written = true;
+    return outcome;
+}
+
+void UserDataManager::FinishSave(const SaveOutcome& outcome) {
+    if (outcome.fellBackToClear) {
+        Utility_Assert::Fail("Encrypt - Decrypt cycle corrupted data - save in the clear this time");
+        Utility::DebugWarning("Encrypt - Decrypt cycle corrupted data - save in the clear this time");
+        AnalyticsManager::NewErrorEvent(AnalyticsErrorSeverity::eWarning, "Encrypt-Decrypt corruption - fallback");
+    } else if (!outcome.writtenPath.empty() && outcome.writtenPath == _secureFileName) {
+        Debug("SaveLocalSave - data encrypted : (length) " + outcome.writtenLength);
+    }
+    Debug("Try saving UserData : (length) " + outcome.writtenLength);
+    if (outcome.written) {
+        if (_theUserData->changeGeneration() == _pendingGeneration) {
+            _theUserData->DataSaved();
+        } else {
+            // Changed while the worker wrote: what was written is older than the store.
+            _localSaveRequestedOrPostponed = true;
+        }
+    } else {
+        Utility_Assert::Fail(outcome.warning);
+        Utility::DebugWarning(outcome.warning);
+    }
+    _inActOfSaving = false;
+    Debug("Finished try saving UserData ... ");
+}
+
+bool UserDataManager::WriteFileAtomically(const std::string& path, const std::string& content, std::string& failure) {
+    const std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        failure = "cannot open " + temp + ": " + ErrnoText(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, content);
+    int err = errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        failure = "writing " + temp + " failed: " + ErrnoText(err);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        failure = "renaming " + temp + " failed: " + ErrnoText(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncDirectoryOf(path);
+    return true;
+}
+
+// ---------------------------------------------------------------- loading
+
+bool UserDataManager::ReadSaveText(const std::string& path, bool encrypted, std::string& text, std::string& failure) {
+    text.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        failure = "cannot open " + path;
+        return false;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad()) {
+        failure = "reading " + path + " failed";
+        return false;
+    }
+    text = all.str();
+    if (encrypted) {
+        std::string why;
+        auto plain = Utility_Crypto_Encryptor::StaticDecrypt(text, &why);
+        if (!plain) {
+            failure = why;
+            text.clear();
+            return false;
+        }
+        text = std::move(*plain);
+    }
+    // One line end at most, as an editor may have added.
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+    }
+    return true;
+}
+
+void UserDataManager::KeepDamagedAside(const std::string& path, const std::string& reason) {
+    std::string aside = path + ".damaged-" + TimeStamp();
+    for (int n = 2; FileExists(aside) || fs::exists(aside); ++n) aside = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        _savesBlocked = true;
+        Utility::DebugWarning("LoadLocalSave : the save " + path + " does not read (" + reason +
+                              ") and could not be moved aside: " + ec.message() + "; saving is off for this run");
+        _damagedSaveKeptAside = path;
+    } else {
+        Utility::DebugWarning("LoadLocalSave : the save " + path + " does not read (" + reason + "); kept as " + aside +
+                              " and play starts on a fresh store");
+        _damagedSaveKeptAside = aside;
+    }
+    _damagedSaveReason = reason;
+}
+
+bool UserDataManager::LoadFrom(const std::string& path, bool encrypted) {
+    Debug("LoadLocalSave : file exists : " + path);
+    std::string text, failure;
+    if (!ReadSaveText(path, encrypted, text, failure)) {
+        KeepDamagedAside(path, failure);
+        return false;
+    }
+    if (text.empty()) {
+        Debug("Loaded UserData ... NO serializedUserData FOUND");
+        return true;
+    }
+    Debug("Loaded UserData ... ");
+    if (!_theUserData->StandUpUserData(text, &failure)) {
+        KeepDamagedAside(path, failure);
+        return false;
+    }
+    return true;
+}
+
+void UserDataManager::LoadLocalSave() {
+    Debug("LoadLocalSave() called");
+    _state = eUserDataManagerState::eLoading;
+    _damagedSaveKeptAside.clear();
+    _damagedSaveReason.clear();
+    bool haveSecure = FileExists(_secureFileName);
+    bool haveClear = FileExists(_unsecureFileName);
+    if (haveSecure) {
+        // A clear file beside a damaged encrypted one is an older save: better than nothing.
+        if (!LoadFrom(_secureFileName, true) && haveClear && !_savesBlocked) LoadFrom(_unsecureFileName, false);
+    } else if (haveClear) {
+        LoadFrom(_unsecureFileName, false);
+    } else {
+        Debug("LoadLocalSave : file exists : NONE");
+        Debug("Loaded UserData ... NO serializedUserData FOUND");
+    }
+    _state = eUserDataManagerState::eNormal;
+}
+
+// ---------------------------------------------------------------- backend
+
+void UserDataManager::UpdateDataForBackendTitleDataResult(const BackendTextMap* resultPayload) {
+    _theUserData->UpdateDataForBackendTitleDataResult(resultPayload);
+}
+
+void UserDataManager::UpdateDataForBackendLoginResult(const std::string& backendID,
+                                                      const BackendLoginPayload* resultPayload) {
+    _theUserData->UpdateDataForBackendLoginResult(backendID, resultPayload);
+}
+
+void UserDataManager::UpdateDataForBackendPlayerDataResult(const BackendTextMap* userPayload,
+                                                           const BackendTextMap* userReadOnlyPayload) {
+    _theUserData->UpdateDataForBackendPlayerDataResult(userPayload, userReadOnlyPayload);
+}
+
+} // namespace korvane
