@@ -12,8 +12,12 @@
 #include "content/CardPool.h"
 #include "core/CardEnums.h"
 #include "core/Utility.h"
+#include "state/GuidDictionary.h"
 
 namespace korvane {
+
+class CardPack;
+class InstanceCard;
 
 // The card catalogue, the pools and pack recipes, and (runtime side) the player's cards.
 class CardDB {
@@ -122,6 +126,63 @@ public:
 
     // --- The player's collections ---
     // (runtime side; defined in src/rules)
+    using CardCollection = GuidDictionary<InstanceCard>;
+    using PackList = RecordList<CardPack>;
+
+    // The four card collections and the pending packs, kept in the player's store.
+    static std::shared_ptr<CardCollection> unrevealedCards();
+    static void unrevealedCards(const std::shared_ptr<CardCollection>& value);
+    static std::shared_ptr<CardCollection> myCards_alive();
+    static void myCards_alive(const std::shared_ptr<CardCollection>& value);
+    static std::shared_ptr<CardCollection> myCards_demolished();
+    static void myCards_demolished(const std::shared_ptr<CardCollection>& value);
+    static std::shared_ptr<CardCollection> ashgridCards();
+    static void ashgridCards(const std::shared_ptr<CardCollection>& value);
+    static std::shared_ptr<PackList> pendingRewardPacks();
+    static void pendingRewardPacks(const std::shared_ptr<PackList>& value);
+
+    // Null for kINVALID_UID; else looked up in alive, demolished, unrevealed, Ashgrid.
+    static std::shared_ptr<InstanceCard> GetInstanceCard(const Guid& id);
+
+    // Per-type indexes of the player's cards (derived, not stored). The lists returned by
+    // reference are the indexes themselves: callers must not change them.
+    static const std::vector<Guid>& GetMyCardsByType_Alive(CardType cardType);
+    static const std::vector<Guid>& GetMyCardsByType_Demolished(CardType cardType);
+    static std::vector<Guid> GetMyCardsByType_all(CardType cardType);
+    static int MyCardsByType_alive_Count(CardType cardType);
+    static int MyCardsByType_demolished_Count(CardType cardType);
+
+    // Alive and not on a mission, in index order.
+    static std::vector<std::shared_ptr<InstanceCard>> GetAvailableTroops();
+    static std::vector<std::shared_ptr<InstanceCard>> GetAvailableTroopLeaders();
+    static std::vector<std::shared_ptr<InstanceCard>> GetAvailableTools();
+
+    static void AddToUnrevealedCards(const std::shared_ptr<InstanceCard>& ic);
+    static void MoveFromUnrevealedToEradicated(const Guid& ickey);
+    static void MoveFromUnrevealedToMyCards_alive(const Guid& ickey);
+    static void AddToMyCards_alive(const std::shared_ptr<InstanceCard>& ic);
+    static void MoveFromUnrevealedToAshgrid(const Guid& ickey);
+    static void AddToAshgridCards(const std::shared_ptr<InstanceCard>& ic);
+    static void MoveToDemolished(const Guid& ickey);
+    static void AddToMyCards_demolished(const std::shared_ptr<InstanceCard>& ic);
+
+    // Only once the catalogue is initialised and complete; otherwise nothing.
+    static void RebuildMyCardsByType();
+    static void UpdateIndexesForUpdatedCards();
+    // Creates the missing collections in the store and empties the indexes.
+    static void InitPlayerCollections();
+    // Points the catalogue's hooks at the runtime side (done at start; tests may repeat it).
+    static void InstallRuntimeHooks();
+
+    static void AddToPendingPacks(const std::shared_ptr<CardPack>& cardPack);
+    static std::shared_ptr<CardPack> GetPendingRewardPack(const Guid& key);
+    static void FinishedOpeningCardPack(const CardPack* pack);
+    // A new "mre_crate" worth supplyValue, or null when the catalogue lacks it.
+    static std::shared_ptr<InstanceCard> DrawSuppliesCard(int supplyValue);
+    static constexpr const char* kSuppliesCardKey = "mre_crate";
+
+    static std::map<CardType, std::vector<Guid>> myCardsByType_alive;
+    static std::map<CardType, std::vector<Guid>> myCardsByType_demolished;
 
 private:
     static bool _initialized;
