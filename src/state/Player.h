@@ -15,8 +15,16 @@ public:
     static constexpr const char* kInitialPackKey = "initial_player_1";
     static constexpr const char* kInitialMissionKey = "1";
 
-    // Stores a fresh days-played record (which already credits today).
+    // Stores a fresh days-played record (which already credits today), and becomes the
+    // player the rules reach through Current() until it is destroyed.
     Player();
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // The game's player. Before the game manager has made one, a view of the store that
+    // makes no record of its own (the properties are the same either way).
+    static Player& Current();
 
     std::string playername() const;
     void setPlayername(const std::string& value);
@@ -45,7 +53,10 @@ public:
     bool GrantInitialPackAndMission();
 
 private:
+    struct ViewOnly {};
+    explicit Player(ViewOnly) {}
     static UserData* Store();
+    bool _registered = false;
 };
 
 } // namespace korvane

@@ -1,0 +1,143 @@
+#include "rules/InstanceCard.h"
+
+#include "content/BaseCard.h"
+#include "content/CardDB.h"
+#include "content/KorvaneDamage.h"
+#include "content/KorvaneUtility.h"
+#include "content/NameDB.h"
+#include "content/TroopDamage.h"
+#include "core/Random.h"
+#include "core/Utility.h"
+#include "core/Utility_JSON.h"
+#include "state/UserData.h"
+#include "state/UserDataManager.h"
+
+namespace korvane {
+
+namespace {
+void MarkStoreDirty() {
+    if (UserData* store = UserDataManager::UserDataInstance()) store->SetUserDataDirty();
+}
+} // namespace
+
+InstanceCard::InstanceCard(const BaseCard& base, int baseRankOverride) {
+    _specificName = "";
+    _key = Utility::GetNewUID();
+    _baseCardKey = base.key();
+
+    switch (base.cardtype()) {
+    case CardType::Troop: _specificName = NameDB::GetRandomTroopName(base.gender()); break;
+    case CardType::Ashgrid: _specificName = NameDB::GetRandomAshgridName(base); break;
+    default: _specificName = base.basename(); break;
+    }
+
+    if (base.cardtype() == CardType::Supplies) {
+        // The value is always rolled, so that a draw with an override uses the generator
+        // the same number of times as one without.
+        int rolled = Random::Range(base.supplyValueLo(), base.supplyValueHi() + 1);
+        _instanceRankOrValue = baseRankOverride == -1 ? rolled : baseRankOverride;
+    } else if (baseRankOverride == -1) {
+        int lo = std::max(KorvaneUtility::LO_RANK, base.ranklo());
+        int hi = std::min(KorvaneUtility::HI_RANK, base.rankhi());
+        _instanceRankOrValue = Random::Range(lo, hi + 1);
+    } else {
+        _instanceRankOrValue = baseRankOverride;
+    }
+
+    _isLeader = base.beginsAsLeader();
+    _occupied = false;
+    _demolished = false;
+}
+
+void InstanceCard::SetOccupied(bool newValue) { _occupied = newValue; }
+
+CardType InstanceCard::cardtype() const {
+    auto base = CardDB::GetBaseCard(_baseCardKey);
+    return base ? base->cardtype() : CardType::INVALID;
+}
+
+Suit InstanceCard::suit() const {
+    auto base = CardDB::GetBaseCard(_baseCardKey);
+    return base ? base->suit() : Suit::Melee;
+}
+
+Gender InstanceCard::gender() const {
+    auto base = CardDB::GetBaseCard(_baseCardKey);
+    return base ? base->gender() : Gender::Unisex;
+}
+
+std::string InstanceCard::genericName() const {
+    auto base = CardDB::GetBaseCard(_baseCardKey);
+    return base ? base->genericName() : std::string();
+}
+
+std::string InstanceCard::baseDescription() const {
+    auto base = CardDB::GetBaseCard(_baseCardKey);
+    return base ? base->baseDescription() : std::string();
+}
+
+std::string InstanceCard::imagename() const {
+    auto base = CardDB::GetBaseCard(_baseCardKey);
+    return base ? base->imagename() : std::string();
+}
+
+std::string InstanceCard::imagetoplayername() const {
+    auto base = CardDB::GetBaseCard(_baseCardKey);
+    return base ? base->imagetoplayername() : std::string();
+}
+
+void InstanceCard::DemolishCard() {
+    MarkStoreDirty();
+    CardDB::MoveToDemolished(_key);
+    _demolished = true;
+}
+
+int InstanceCard::DamageAgainstSuit(Suit opponentSuit, const InstanceCard* tool) const {
+    return TroopDamage::DamageAgainstSuit(rank(), suit(), opponentSuit, tool ? tool->rank() : -1);
+}
+
+int InstanceCard::baseHitPoints() const { return KorvaneDamage::KorvaneBaseHitPoints(rank()); }
+
+std::string InstanceCard::ToJSON() const {
+    std::string out;
+    out.reserve(160);
+    out += "{\"key\":\"" + _key.ToString() + "\"";
+    out += ",\"baseCardKey\":" + Utility_JSON::WriteJSONString(_baseCardKey);
+    out += ",\"specificName\":" + Utility_JSON::WriteJSONString(_specificName);
+    out += ",\"instanceRank\":" + std::to_string(_instanceRankOrValue);
+    out += std::string(",\"isLeader\":") + (_isLeader ? "true" : "false");
+    out += std::string(",\"occupied\":") + (_occupied ? "true" : "false");
+    out += std::string(",\"demolished\":") + (_demolished ? "true" : "false");
+    out += "}";
+    return out;
+}
+
+std::shared_ptr<InstanceCard> InstanceCard::FromJSON(const std::string& instr, int /*sourceVersion*/) {
+    Json parsed = Utility_JSON::ParseOrDiscarded(instr);
+    if (!parsed.is_object()) return nullptr;
+    for (const char* k : {kJSONKey_Key, kJSONKey_BaseCardKey, kJSONKey_SpecificNameKey, kJSONKey_InstanceRankKey,
+                          kJSONKey_IsLeaderKey, kJSONKey_OccupiedKey, kJSONKey_DemolishedKey}) {
+        if (!parsed.contains(k)) return nullptr;
+    }
+    auto card = std::make_shared<InstanceCard>();
+    bool valid = false, allValid = true;
+    card->_key = Utility_JSON::ParseObjectToGuid(parsed, kJSONKey_Key, valid, "");
+    allValid = allValid && valid;
+    card->_baseCardKey = Utility_JSON::ParseObjectToString(parsed, kJSONKey_BaseCardKey, valid, "");
+    allValid = allValid && valid;
+    card->_specificName = Utility_JSON::ParseObjectToString(parsed, kJSONKey_SpecificNameKey, valid, "");
+    allValid = allValid && valid;
+    card->_instanceRankOrValue = Utility_JSON::ParseObjectToInt(parsed, kJSONKey_InstanceRankKey, valid, "");
+    allValid = allValid && valid;
+    card->_isLeader = Utility_JSON::ParseObjectToBool(parsed, kJSONKey_IsLeaderKey, valid, "");
+    allValid = allValid && valid;
+    card->_occupied = Utility_JSON::ParseObjectToBool(parsed, kJSONKey_OccupiedKey, valid, "");
+    allValid = allValid && valid;
+    card->_demolished = Utility_JSON::ParseObjectToBool(parsed, kJSONKey_DemolishedKey, valid, "");
+    allValid = allValid && valid;
+    // A record without a real identifier could never be looked up again.
+    if (!allValid || card->_key.IsInvalid()) return nullptr;
+    return card;
+}
+
+} // namespace korvane
