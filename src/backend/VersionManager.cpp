@@ -6,6 +6,8 @@
 #include "core/DeploymentSettings.h"
 #include "core/Utility_Platform.h"
 #include "core/Utility_Timers.h"
+#include "state/UserData.h"
+#include "state/UserDataManager.h"
 
 namespace korvane {
 
@@ -87,6 +89,43 @@ bool VersionManager::NeedsPromptForUpdate(const std::string& appVersion, const s
     bool optional = NeedsOptionalUpdate(appVersion, highestVersion);
     if (forced) return true;
     return optional && Utility_Timers::DeltaSinceTime(upgradeLastOffered) > OptionalOfferInterval();
+}
+
+namespace {
+// Without a store (tools, early launch) the limits are the store's defaults.
+struct StoredLimits {
+    std::string minimum = VersionManager::kAbsentVersionLimit;
+    std::string highest = VersionManager::kAbsentVersionLimit;
+    DateTime lastOffered;
+};
+StoredLimits ReadStoredLimits() {
+    StoredLimits limits;
+    if (UserData* store = UserDataManager::UserDataInstance()) {
+        limits.minimum = store->minAllowedClientVersion();
+        limits.highest = store->highestClientVersion();
+        limits.lastOffered = store->local_upgradeLastOffered();
+    }
+    return limits;
+}
+} // namespace
+
+bool VersionManager::NeedsForcedUpdate() {
+    return NeedsForcedUpdate(Utility_Platform::GetAppVersion(), ReadStoredLimits().minimum);
+}
+
+bool VersionManager::NeedsOptionalUpdate() {
+    return NeedsOptionalUpdate(Utility_Platform::GetAppVersion(), ReadStoredLimits().highest);
+}
+
+bool VersionManager::NeedsPromptForUpdate() {
+    StoredLimits limits = ReadStoredLimits();
+    return NeedsPromptForUpdate(Utility_Platform::GetAppVersion(), limits.minimum, limits.highest,
+                                limits.lastOffered);
+}
+
+void VersionManager::NoteOptionalOfferShown() {
+    if (UserData* store = UserDataManager::UserDataInstance())
+        store->setLocal_upgradeLastOffered(Utility_Timers::TimeNow());
 }
 
 std::string VersionManager::StoreURL() {
