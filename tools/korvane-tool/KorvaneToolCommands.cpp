@@ -9,8 +9,11 @@ int gExitCode = 0;
 int ExitCode() { return gExitCode; }
 void SetExitCode(int code) { gExitCode = code; }
 
+void AddContentCommands(CLI::App& app);  // ContentCommands.cpp
+
 void AddCommands(CLI::App& app) {
     // One call per group of subcommands, in the order `--help` lists them.
+    AddContentCommands(app);
     (void)app;
 }
 

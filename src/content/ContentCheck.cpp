@@ -1,0 +1,170 @@
+#include "content/ContentCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "content/CardDB.h"
+#include "content/ContentImages.h"
+#include "content/JSON_Loader.h"
+#include "content/MissionDB.h"
+#include "content/NameDB.h"
+#include "core/LogCapture.h"
+
+namespace korvane {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> ContentCheck::kPackRecipesNamedByCode = {
+    "initial_player_1",    "loot_drip_low",       "loot_drip_medium", "loot_drip_high",
+    "loot_troops_pack200", "loot_troops_pack500", "loot_troops_pack1000", "threeMixed",
+    "threeTroops",         "supplies100",
+};
+
+std::vector<std::string> ContentCheck::Result::Lines() const {
+    std::vector<std::string> lines;
+    for (const auto& w : warnings) lines.push_back("warning: " + w);
+    for (const auto& e : errors) lines.push_back("error: " + e);
+    return lines;
+}
+
+namespace {
+
+bool IsPackName(const std::string& name) { return CardDB::ParsedLinesForPack(name) != nullptr; }
+
+bool NoCombat(const std::string& table) { return table.empty() || table == "none"; }
+
+} // namespace
+
+std::vector<std::string> ContentCheck::CheckReferences() {
+    std::vector<std::string> errors;
+
+    for (const std::string& key : kPackRecipesNamedByCode)
+        if (!CardDB::GetCardPackConfiguration(key))
+            errors.push_back("pack recipe named by the game does not exist : " + key);
+
+    if (!MissionDB::BaseMissionExists(kFirstMissionKey))
+        errors.push_back(std::string("the first mission does not exist : ") + kFirstMissionKey);
+
+    for (const std::string& key : MissionDB::baseMissionOrder) {
+        const BaseMission* m = MissionDB::GetBaseMission(key);
+        if (!m) continue;
+        if (!NoCombat(m->combatPackConfigKey()) && !CardDB::GetCardPackConfiguration(m->combatPackConfigKey()))
+            errors.push_back("mission (" + key + ") combat_table names a pack recipe that does not exist : " +
+                             m->combatPackConfigKey());
+        if (!m->rewardPackConfigKey().empty() && !CardDB::GetCardPackConfiguration(m->rewardPackConfigKey()))
+            errors.push_back("mission (" + key + ") rewards names a pack recipe that does not exist : " +
+                             m->rewardPackConfigKey());
+        for (const auto* list : {&m->successUnlocks(), &m->failureUnlocks()}) {
+            const char* which = list == &m->successUnlocks() ? "mission_unlock_success" : "mission_unlock_failure";
+            for (const std::string& unlock : *list)
+                if (!MissionDB::BaseMissionExists(unlock))
+                    errors.push_back("mission (" + key + ") " + which + " names a mission that does not exist : '" +
+                                     unlock + "'");
+        }
+    }
+
+    for (const auto& [packName, lines] : CardDB::parsedLines)
+        for (const auto& line : lines)
+            if (!IsPackName(line.drawkey) && !CardDB::BaseCardExists(line.drawkey))
+                errors.push_back("pack (" + packName + ") draw " + std::to_string(line.drawnum) +
+                                 " id is neither a pack nor a card : " + line.drawkey);
+
+    for (const std::string& key : CardDB::baseCardsByType[CardType::Schematic]) {
+        const BaseCard* card = CardDB::GetBaseCard(key);
+        if (!card || card->cardtype() != CardType::Schematic) continue;
+        const BaseCard* tool = CardDB::GetBaseCard(card->linkedBaseCard());
+        if (!tool || tool->cardtype() != CardType::Tool)
+            errors.push_back("schematic (" + key + ") LinkedObject is not a tool card : " + card->linkedBaseCard());
+    }
+
+    const BaseCard* crate = CardDB::GetBaseCard(kSuppliesCardKey);
+    if (!crate)
+        errors.push_back(std::string("the supplies card does not exist : ") + kSuppliesCardKey);
+    else if (crate->cardtype() != CardType::Supplies)
+        errors.push_back(std::string("the supplies card is not of type Supplies : ") + kSuppliesCardKey);
+
+    for (const std::string& key : MissionDB::baseMissionOrder) {
+        const BaseMission* m = MissionDB::GetBaseMission(key);
+        if (m && !CardDB::ImageExists(m->missionGraphicKey()))
+            errors.push_back("mission (" + key + ") references graphic which isn't in project : " +
+                             m->missionGraphicKey());
+    }
+    return errors;
+}
+
+std::vector<std::string> ContentCheck::CheckNames() {
+    std::vector<std::string> errors;
+    std::set<Gender> genders;
+    for (const std::string& key : CardDB::baseCardsByType[CardType::Troop]) {
+        const BaseCard* card = CardDB::GetBaseCard(key);
+        if (card && card->cardtype() == CardType::Troop) genders.insert(card->gender());
+    }
+    auto firstLetterDiffers = [](const std::map<int, std::string>& list, const std::string& first) {
+        for (const auto& [k, text] : list)
+            if (first.empty() || text.empty() || text[0] != first[0]) return true;
+        return false;
+    };
+    bool needsMiddleAndLast = false;
+    for (Gender g : genders) {
+        std::vector<std::string> firsts = NameDB::FirstNamesOf(g);
+        if (firsts.empty()) {
+            errors.push_back("troop cards use a gender without first names : " + EnumNameString(g));
+            continue;
+        }
+        if (g == Gender::DogFemale || g == Gender::DogMale) continue;
+        needsMiddleAndLast = true;
+        for (const std::string& first : firsts) {
+            if (!NameDB::troopMiddleInitials.empty() && !firstLetterDiffers(NameDB::troopMiddleInitials, first))
+                errors.push_back("every middle initial shares the first letter of the first name : " + first);
+            if (!NameDB::troopLastNames.empty() && !firstLetterDiffers(NameDB::troopLastNames, first))
+                errors.push_back("every last name shares the first letter of the first name : " + first);
+        }
+    }
+    if (needsMiddleAndLast && NameDB::troopMiddleInitials.empty()) errors.push_back("there are no middle initials");
+    if (needsMiddleAndLast && NameDB::troopLastNames.empty()) errors.push_back("there are no last names");
+    return errors;
+}
+
+ContentCheck::Result ContentCheck::Run(const std::string& contentDir, const std::string& artDir) {
+    Result result;
+    JSON_Loader::ResetAllCatalogues();
+    std::string art = artDir;
+    if (art.empty()) art = (fs::path(contentDir).parent_path() / "art").string();
+    if (fs::path(contentDir).filename().empty())  // a trailing slash
+        art = (fs::path(contentDir).parent_path().parent_path() / "art").string();
+    ContentImages::SetArtDir(art);
+    auto previousImageCheck = CardDB::imageExists;
+    CardDB::imageExists = nullptr;
+    bool previousValidate = CardDB::bValidateData;
+    CardDB::bValidateData = true;
+
+    JSON_Loader::LoadReport report;
+    {
+        LogCapture log;
+        JSON_Loader loader(contentDir);
+        report = loader.Load();
+        for (const std::string& w : log.warnings()) result.warnings.push_back(w);
+    }
+    // File problems were also warned about; they count as errors only.
+    for (const std::string& p : report.problems) {
+        auto it = std::find(result.warnings.begin(), result.warnings.end(), p);
+        if (it != result.warnings.end()) result.warnings.erase(it);
+        result.errors.push_back(p);
+    }
+    for (auto& e : CheckReferences()) result.errors.push_back(std::move(e));
+    for (auto& e : CheckNames()) result.errors.push_back(std::move(e));
+
+    result.cards = CardDB::allBaseCards.size();
+    result.packRecipes = CardDB::allCardPackConfigurations.size();
+    result.missions = MissionDB::allBaseMissions.size();
+    result.firstNames = NameDB::troopFirstNames.size();
+
+    CardDB::bValidateData = previousValidate;
+    CardDB::imageExists = previousImageCheck;
+    ContentImages::SetArtDir("");
+    JSON_Loader::ResetAllCatalogues();
+    return result;
+}
+
+} // namespace korvane

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// Loads a content directory the way the game does, with validation on, and judges it:
+// every warning the catalogues give, plus the references between catalogues that the
+// game relies on and the readers cannot see one file at a time.
+class ContentCheck {
+public:
+    struct Result {
+        std::vector<std::string> warnings;
+        std::vector<std::string> errors;
+        // What was loaded, for the summary.
+        size_t cards = 0, packRecipes = 0, missions = 0, firstNames = 0;
+        bool ok() const { return warnings.empty() && errors.empty(); }
+        // One line per finding: "warning: ..." then "error: ...".
+        std::vector<std::string> Lines() const;
+    };
+
+    // The recipes the game asks for by name.
+    static const std::vector<std::string> kPackRecipesNamedByCode;
+    static constexpr const char* kFirstMissionKey = "1";
+    static constexpr const char* kSuppliesCardKey = "mre_crate";
+
+    // artDir empty: the "art" folder beside the content directory. The catalogues are
+    // left empty afterwards.
+    static Result Run(const std::string& contentDir, const std::string& artDir = std::string());
+
+    // The reference checks alone, on the catalogues as they are loaded now.
+    static std::vector<std::string> CheckReferences();
+    // The name rule for every gender that a troop card uses.
+    static std::vector<std::string> CheckNames();
+};
+
+} // namespace korvane
