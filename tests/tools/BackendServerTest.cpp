@@ -18,8 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "backend/BackendManager.h"
 #include "backend/BackendProtocol.h"
 #include "backend/HttpBackendClient.h"
+#include "core/Clock.h"
+#include "core/GlobalSettings.h"
+#include "state/UserData.h"
+#include "state/UserDataManager.h"
 
 extern char** environ;
 
@@ -351,6 +356,116 @@ TEST_F(BackendServerTest, SurvivesMalformedAndOversizedRequests) {
     ASSERT_TRUE(good.result) << good.error.value_or("no answer");
     EXPECT_TRUE(good.result->newlyCreated);
     EXPECT_FALSE(good.result->playerId.empty());
+}
+
+// The game's side over a real connection: a store in a temporary folder, the manager with
+// the HTTP client, frames driven by hand on a manual clock while real time lets the
+// exchanges run.
+class GameLoginOverHttpTest : public BackendServerTest {
+protected:
+    void SetUp() override {
+        BackendServerTest::SetUp();
+        GlobalSettings::ResetToShipping();
+        std::string pattern = (fs::temp_directory_path() / "korvane-game-XXXXXX").string();
+        dataDir = mkdtemp(pattern.data()) ? pattern : std::string();
+        ASSERT_FALSE(dataDir.empty());
+        udm = std::make_unique<UserDataManager>(dataDir);
+        udm->SetSaveOnWorker(false);
+        udm->LoadLocalSave();
+    }
+    void TearDown() override {
+        manager.reset();
+        udm.reset();
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+    UserData& store() { return udm->theUserData(); }
+    void Frame(double seconds) {
+        clock->AdvanceSeconds(seconds);
+        manager->Update();
+        udm->Update();
+    }
+    // Frames until the outstanding login is answered (bounded in count and real time).
+    bool FramesUntilLoginAnswered() {
+        for (int i = 0; i < 2000; ++i) {
+            Frame(0.01);
+            if (!manager->loginRequestInProgress()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    ScopedManualClock clock;
+    std::string dataDir;
+    std::unique_ptr<UserDataManager> udm;
+    std::unique_ptr<BackendManager> manager;
+};
+
+TEST_F(GameLoginOverHttpTest, LoginCreditsTheSupportGrant) {
+    const std::string device = store().local_BackendIdentityKey();
+    store().setThePlayer_supplies(40);
+    store().setThePlayer_emergencygrantedsupplies(200);
+    ASSERT_EQ(RunBackendCommand({"grant", "--db", db.path(), "--title", "korvane", "--device", device, "--total", "500"}), 0);
+    ASSERT_EQ(RunBackendCommand({"set-title-data", "--db", db.path(), "--title", "korvane",
+                                 "clientVersionCurrentHighestAndroid", "9.9.9"}), 0);
+    ServerProcess server(db.path());
+    ASSERT_GT(server.port(), 0);
+
+    manager = std::make_unique<BackendManager>(std::make_unique<HttpBackendClient>(server.url()), "korvane");
+    Frame(0.01);
+    ASSERT_TRUE(manager->loginRequestInProgress());
+    ASSERT_TRUE(FramesUntilLoginAnswered());
+    ASSERT_TRUE(manager->loggedIn());
+    EXPECT_EQ(store().thePlayer_supplies(), 340);
+    EXPECT_EQ(store().thePlayer_emergencygrantedsupplies(), 500);
+    EXPECT_EQ(store().highestClientVersion(), "9.9.9");
+    EXPECT_EQ(store().local_lastRecievedBackendIDKey(), manager->backendId());
+    EXPECT_FALSE(manager->backendId().empty());
+
+    // The credit was saved; a second run of the game logs in again and credits nothing more.
+    udm->SaveLocalSave();
+    manager.reset();
+    udm.reset();
+    udm = std::make_unique<UserDataManager>(dataDir);
+    udm->SetSaveOnWorker(false);
+    udm->LoadLocalSave();
+    ASSERT_EQ(store().thePlayer_supplies(), 340);
+    manager = std::make_unique<BackendManager>(std::make_unique<HttpBackendClient>(server.url()), "korvane");
+    Frame(0.01);
+    ASSERT_TRUE(FramesUntilLoginAnswered());
+    ASSERT_TRUE(manager->loggedIn());
+    EXPECT_EQ(store().thePlayer_supplies(), 340);
+    EXPECT_EQ(store().local_lastRecievedBackendIDKey(), manager->backendId());
+}
+
+TEST_F(GameLoginOverHttpTest, ServerDownLoginFailsIsRetriedAndLeavesTheGameAlone) {
+    const std::string device = store().local_BackendIdentityKey();
+    ASSERT_EQ(RunBackendCommand({"grant", "--db", db.path(), "--title", "korvane", "--device", device, "--total", "75"}), 0);
+    std::string url;
+    {
+        ServerProcess server(db.path());
+        ASSERT_GT(server.port(), 0);
+        url = server.url();
+    }  // stopped: nothing listens there now
+    const int64_t supplies = store().thePlayer_supplies();
+    const std::string minimum = store().minAllowedClientVersion();
+
+    manager = std::make_unique<BackendManager>(std::make_unique<HttpBackendClient>(url), "korvane");
+    Frame(0.01);
+    ASSERT_TRUE(FramesUntilLoginAnswered());
+    EXPECT_FALSE(manager->loggedIn());
+    EXPECT_EQ(store().thePlayer_supplies(), supplies);
+    EXPECT_EQ(store().minAllowedClientVersion(), minimum);
+    EXPECT_FALSE(store().DataExists(UserData::kLOCALLastRecievedBackendIDKey));
+
+    // Within the minute nothing is tried; after it, a second attempt is.
+    for (int i = 0; i < 59; ++i) Frame(1.0);
+    EXPECT_FALSE(manager->loginRequestInProgress());
+    Frame(1.5);
+    ASSERT_TRUE(manager->loginRequestInProgress()) << "no retry after 60 seconds";
+    ASSERT_TRUE(FramesUntilLoginAnswered());
+    EXPECT_FALSE(manager->loggedIn());
+    EXPECT_EQ(store().thePlayer_supplies(), supplies);
 }
 
 } // namespace

@@ -49,7 +49,10 @@ BackendServer::BackendServer(BackendDatabase& db) : _db(db), _http(std::make_uni
     // A slow or stalled client holds a worker only this long.
     http.set_read_timeout(5, 0);
     http.set_write_timeout(5, 0);
-    http.set_keep_alive_timeout(5);
+    // The game asks once a minute at most: one request per connection keeps shutdown
+    // immediate (an idle kept-alive connection would hold it for the whole timeout).
+    http.set_keep_alive_max_count(1);
+    http.set_keep_alive_timeout(1);
 
     http.Post(BackendProtocol::kLoginPath, [this](const httplib::Request& req, httplib::Response& res) {
         std::string reason;
