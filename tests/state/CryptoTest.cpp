@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/DeploymentSettings.h"
+#include "state/Utility_Crypto_Encryptor.h"
+
+using namespace korvane;
+
+namespace {
+const std::string kOtherKey = "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=";
+}
+
+TEST(Crypto, FreshVectorEachTimeAndBothDecrypt) {
+    Utility_Crypto_Encryptor e;
+    ASSERT_TRUE(e.valid()) << "the shipping save key is 32 bytes";
+    const std::string text = "key_player_Supplies ::: 10 ::: System.Int64 ;;; name ::: Zoë ::: System.String";
+    auto a = e.Encrypt(text);
+    auto b = e.Encrypt(text);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+    EXPECT_EQ(e.Decrypt(*a), text);
+    EXPECT_EQ(e.Decrypt(*b), text);
+    EXPECT_EQ(Utility_Crypto_Encryptor::StaticDecrypt(*a), text);
+}
+
+TEST(Crypto, EmptyTextIsOneVectorAndOneBlock) {
+    auto c = Utility_Crypto_Encryptor::StaticEncrypt("");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->size(), 44u);
+    EXPECT_EQ(Utility_Crypto_Encryptor::Base64Decode(*c)->size(), 32u);
+    auto back = Utility_Crypto_Encryptor::StaticDecrypt(*c);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, "");
+}
+
+TEST(Crypto, CipherTextLengthFollowsThePadding) {
+    Utility_Crypto_Encryptor e;
+    for (size_t n : {1u, 15u, 16u, 17u, 1000u}) {
+        auto c = e.Encrypt(std::string(n, 'x'));
+        ASSERT_TRUE(c);
+        size_t blocks = n / 16 + 1;
+        EXPECT_EQ(Utility_Crypto_Encryptor::Base64Decode(*c)->size(), 16 + 16 * blocks) << n;
+    }
+}
+
+TEST(Crypto, Base64MatchesTheStandardAndRejectsBrokenText) {
+    struct Case {
+        std::string plain, encoded;
+    };
+    const std::vector<Case> known = {
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+    };
+    for (const auto& c : known) {
+        EXPECT_EQ(Utility_Crypto_Encryptor::Base64Encode(reinterpret_cast<const uint8_t*>(c.plain.data()), c.plain.size()),
+                  c.encoded);
+        auto d = Utility_Crypto_Encryptor::Base64Decode(c.encoded);
+        ASSERT_TRUE(d) << c.encoded;
+        EXPECT_EQ(std::string(d->begin(), d->end()), c.plain) << c.encoded;
+    }
+    for (const std::string bad : {"Zg=", "Zm9v!", "Z===", "Zm=v", "Zm9vYg==Zm9v", "é123"})
+        EXPECT_FALSE(Utility_Crypto_Encryptor::Base64Decode(bad)) << bad;
+    EXPECT_TRUE(Utility_Crypto_Encryptor::Base64Decode("Zm9v\n")) << "a trailing line end is tolerated";
+}
+
+TEST(Crypto, DecryptFailuresAreReportedNotThrown) {
+    Utility_Crypto_Encryptor e;
+    auto good = *e.Encrypt("some save text that is longer than one block");
+    std::string flipped = good;
+    flipped[flipped.size() - 6] = flipped[flipped.size() - 6] == 'A' ? 'B' : 'A';  // inside the last block
+    struct Case {
+        const char* name;
+        std::string input;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"not base64", "@@@@", "not base64"},
+        {"only a vector", Utility_Crypto_Encryptor::Base64Encode(reinterpret_cast<const uint8_t*>("0123456789abcdef"), 16),
+         "Not a valid encrypted string"},
+        {"empty", "", "Not a valid encrypted string"},
+        {"cipher not whole blocks", good.substr(0, good.size() - 4) + "AAA=", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(e.Decrypt(c.input, &why)) << c.name;
+        if (c.reason) EXPECT_EQ(why, c.reason) << c.name;
+        else EXPECT_FALSE(why.empty()) << c.name;
+    }
+    // A changed last block or another key either fails or at least never gives the text back.
+    auto changed = e.Decrypt(flipped);
+    EXPECT_TRUE(!changed || *changed != "some save text that is longer than one block");
+    Utility_Crypto_Encryptor other(kOtherKey);
+    ASSERT_TRUE(other.valid());
+    auto wrong = other.Decrypt(good);
+    EXPECT_TRUE(!wrong || *wrong != "some save text that is longer than one block");
+}
+
+TEST(Crypto, KeySettingMustBeThirtyTwoBytes) {
+    for (const std::string& key : std::vector<std::string>{"", "c2hvcnQ=", "not base64 at all", kOtherKey + "AAAA"}) {
+        Utility_Crypto_Encryptor e(key);
+        EXPECT_FALSE(e.valid()) << key;
+        std::string why;
+        EXPECT_FALSE(e.Encrypt("x", &why)) << key;
+        EXPECT_FALSE(why.empty());
+    }
+}
+
+TEST(Crypto, SaveKeySettingCanBeOverridden) {
+    auto c = Utility_Crypto_Encryptor(kOtherKey).Encrypt("text");
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(Utility_Crypto_Encryptor::StaticDecrypt(*c).value_or("") == "text");
+    ::setenv("KORVANE_SAVE_KEY", kOtherKey.c_str(), 1);
+    EXPECT_EQ(Utility_Crypto_Encryptor::StaticDecrypt(*c), "text");
+    ::unsetenv("KORVANE_SAVE_KEY");
+}

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FakeRecords.h"
+#include "core/Clock.h"
+#include "core/GlobalSettings.h"
+#include "core/LogCapture.h"
+#include "core/Random.h"
+#include "state/UserDataManager.h"
+#include "state/Utility_Crypto_Encryptor.h"
+
+using namespace korvane;
+using namespace korvane::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& content) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+class SaveFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlobalSettings::ResetToShipping();
+        Random::Seed(3);
+        RegisterFakeKinds();
+        _dir = fs::temp_directory_path() / ("korvane-save-" + std::to_string(::getpid()) + "-" + Utility::GetNewUIDString());
+        fs::create_directories(_dir);
+    }
+    void TearDown() override {
+        _manager.reset();
+        fs::remove_all(_dir);
+        GlobalSettings::ResetToShipping();
+    }
+    UserDataManager& Manager() {
+        if (!_manager) _manager = std::make_unique<UserDataManager>(_dir.string());
+        return *_manager;
+    }
+    // A new manager over the same directory, as at the next launch.
+    UserDataManager& Relaunch() {
+        _manager.reset();
+        UserDataManager& m = Manager();
+        m.LoadLocalSave();
+        return m;
+    }
+    fs::path Secure() const { return _dir / UserDataManager::kSecureFileLeaf; }
+    fs::path Clear() const { return _dir / UserDataManager::kUnsecureFileLeaf; }
+    std::set<std::string> Files() const {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(_dir)) out.insert(e.path().filename().string());
+        return out;
+    }
+
+    fs::path _dir;
+    std::unique_ptr<UserDataManager> _manager;
+};
+
+const std::string kStoreText = "saveFormatVersion ::: 2 ::: System.Int32 ;;; key_player_Supplies ::: 77 ::: System.Int64";
+
+} // namespace
+
+TEST_F(SaveFile, SaveAndLoadGiveTheStoreBackInOneEncryptedFile) {
+    UserDataManager& m = Manager();
+    EXPECT_FALSE(UserDataManager::StartedInitialLoad());
+    m.LoadLocalSave();
+    EXPECT_TRUE(UserDataManager::FinishedInitialLoad());
+    EXPECT_EQ(m.state(), eUserDataManagerState::eNormal);
+    EXPECT_TRUE(m.damagedSaveKeptAside().empty());
+    m.theUserData().setThePlayer_supplies(123);
+    m.theUserData().setThePlayer_playername("Mara ;;; \"Quick\" ::: \\");
+    m.SaveLocalSave();
+    EXPECT_FALSE(m.theUserData().userDataDirty());
+    EXPECT_EQ(Files(), std::set<std::string>{UserDataManager::kSecureFileLeaf});
+    std::string onDisk = ReadFile(Secure());
+    EXPECT_EQ(onDisk.find("Mara"), std::string::npos) << "the file is encrypted";
+    EXPECT_NE(onDisk.back(), '\n');
+
+    UserDataManager& again = Relaunch();
+    EXPECT_EQ(again.theUserData().thePlayer_supplies(), 123);
+    EXPECT_EQ(again.theUserData().thePlayer_playername(), "Mara ;;; \"Quick\" ::: \\");
+    EXPECT_FALSE(again.theUserData().ftue_BypassAll()) << "a version 2 save keeps the tutorial";
+}
+
+TEST_F(SaveFile, BothFilesPresentReadsTheEncryptedOneAndTheNextSaveLeavesOne) {
+    WriteFile(Secure(), *Utility_Crypto_Encryptor::StaticEncrypt(kStoreText));
+    WriteFile(Clear(), "saveFormatVersion ::: 2 ::: System.Int32 ;;; key_player_Supplies ::: 5 ::: System.Int64");
+    UserDataManager& m = Relaunch();
+    EXPECT_EQ(m.theUserData().thePlayer_supplies(), 77);
+    m.theUserData().setThePlayer_supplies(78);
+    m.SaveLocalSave();
+    EXPECT_EQ(Files(), std::set<std::string>{UserDataManager::kSecureFileLeaf});
+}
+
+TEST_F(SaveFile, ClearFileAloneLoadsAndIsReplacedByAnEncryptedSave) {
+    WriteFile(Clear(), kStoreText);
+    UserDataManager& m = Relaunch();
+    EXPECT_EQ(m.theUserData().thePlayer_supplies(), 77);
+    m.theUserData().setThePlayer_supplies(80);
+    m.SaveLocalSave();
+    EXPECT_EQ(Files(), std::set<std::string>{UserDataManager::kSecureFileLeaf});
+    EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), 80);
+}
+
+TEST_F(SaveFile, ClearSavesWhenEncryptionIsOff) {
+    GlobalSettings::ENCRYPT_SAVE_DATA = false;
+    WriteFile(Secure(), *Utility_Crypto_Encryptor::StaticEncrypt(kStoreText));
+    UserDataManager& m = Relaunch();
+    m.theUserData().setThePlayer_supplies(90);
+    m.SaveLocalSave();
+    EXPECT_EQ(Files(), std::set<std::string>{UserDataManager::kUnsecureFileLeaf});
+    EXPECT_EQ(ReadFile(Clear()), m.theUserData().Serialize());
+}
+
+// One line end at most is dropped; what is left of a longer one stays on the last type
+// name, which then names no kind and is kept as read.
+TEST_F(SaveFile, OneLineEndIsDropped) {
+    struct Case {
+        std::string ending;
+        std::string leftOver;
+    };
+    const std::vector<Case> cases = {
+        {"\r\n", ""}, {"\n", ""}, {"", ""}, {"\n\n", "\n"}, {"\r\n\r\n", "\r\n"}, {"\r", "\r"},
+    };
+    for (bool encrypted : {false, true}) {
+        for (const auto& c : cases) {
+            fs::remove(Secure());
+            fs::remove(Clear());
+            std::string text = "key_player_PlayerName ::: Bo ::: System.String" + c.ending;
+            if (encrypted) WriteFile(Secure(), *Utility_Crypto_Encryptor::StaticEncrypt(text));
+            else WriteFile(Clear(), text);
+            UserDataManager& m = Relaunch();
+            const std::string label = (encrypted ? "encrypted " : "clear ") + testing::PrintToString(c.ending);
+            EXPECT_TRUE(m.damagedSaveKeptAside().empty()) << label;
+            const StoredValue* v = m.theUserData().Find(UserData::kPLAYER_PlayerName_Key);
+            ASSERT_NE(v, nullptr) << label;
+            EXPECT_EQ(UserData::TypeNameOf(*v), "System.String" + c.leftOver) << label;
+            EXPECT_EQ(UserData::ValueTextOf(*v), "Bo") << label;
+        }
+    }
+}
+
+TEST_F(SaveFile, RequestWhileLoadingWaitsForTheLoad) {
+    WriteFile(Secure(), *Utility_Crypto_Encryptor::StaticEncrypt(kStoreText));
+    UserDataManager& m = Manager();
+    m.SetSaveOnWorker(false);
+    // A manager set up before the load changes the store and asks for a save.
+    m.theUserData().setThePlayer_korvanesKilled(3);
+    EXPECT_TRUE(m.localSaveRequestedOrPostponed());
+    for (int frame = 0; frame < 3; ++frame) {
+        m.Update();
+        EXPECT_TRUE(m.localSaveRequestedOrPostponed()) << "still due while not loaded";
+    }
+    std::string before = ReadFile(Secure());
+    EXPECT_EQ(Utility_Crypto_Encryptor::StaticDecrypt(before), kStoreText) << "nothing was written before the load";
+    m.LoadLocalSave();
+    // The load replaced the store; the request is still due, and what the launch sets up
+    // afterwards is saved on the next frame.
+    m.theUserData().setThePlayer_korvanesKilled(4);
+    m.Update();
+    EXPECT_FALSE(m.localSaveRequestedOrPostponed());
+    EXPECT_FALSE(m.theUserData().userDataDirty());
+    EXPECT_EQ(Relaunch().theUserData().thePlayer_korvanesKilled(), 4);
+}
+
+TEST_F(SaveFile, RequestWithNothingChangedWritesNothing) {
+    UserDataManager& m = Manager();
+    m.LoadLocalSave();
+    m.RequestLocalSave();
+    m.Update();
+    EXPECT_FALSE(m.localSaveRequestedOrPostponed());
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(SaveFile, BackgroundAndQuitSaveAtOnce) {
+    UserDataManager& m = Manager();
+    m.LoadLocalSave();
+    m.theUserData().SetUserDataDirty();
+    m.theUserData().SetLong("k", 1, false);
+    m.OnApplicationPause(false);
+    EXPECT_TRUE(Files().empty()) << "returning to the foreground saves nothing";
+    m.OnApplicationPause(true);
+    EXPECT_EQ(Relaunch().theUserData().GetLong("k"), 1);
+    Manager().theUserData().SetLong("k", 2, true);
+    Manager().OnApplicationQuit();
+    EXPECT_EQ(Relaunch().theUserData().GetLong("k"), 2);
+}
+
+TEST_F(SaveFile, WorkerSaveKeepsEveryGuarantee) {
+    UserDataManager& m = Manager();
+    m.LoadLocalSave();
+    m.SetSaveOnWorker(true);
+    m.theUserData().setThePlayer_supplies(500);
+    m.Update();  // hands the text to the worker
+    EXPECT_TRUE(m.inActOfSaving());
+    EXPECT_TRUE(m.theUserData().userDataDirty()) << "dirty until written";
+    // A change while the worker writes: a second save must not start, and the change must
+    // not be counted as saved.
+    m.theUserData().setThePlayer_supplies(501);
+    m.Update();
+    m.WaitForPendingSave();
+    EXPECT_FALSE(m.inActOfSaving());
+    EXPECT_TRUE(m.theUserData().userDataDirty()) << "the written save is older than the store";
+    EXPECT_TRUE(m.localSaveRequestedOrPostponed());
+    m.Update();
+    m.WaitForPendingSave();
+    EXPECT_FALSE(m.theUserData().userDataDirty());
+    EXPECT_EQ(Files(), std::set<std::string>{UserDataManager::kSecureFileLeaf});
+    EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), 501);
+}
+
+TEST_F(SaveFile, DestroyingTheManagerFinishesASaveInFlight) {
+    UserDataManager& m = Manager();
+    m.LoadLocalSave();
+    m.theUserData().setThePlayer_supplies(42);
+    m.Update();
+    _manager.reset();
+    EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), 42);
+}
+
+TEST_F(SaveFile, BadKeySettingFallsBackToTheClearFile) {
+    UserDataManager& m = Manager();
+    m.LoadLocalSave();
+    m.theUserData().setThePlayer_supplies(9);
+    m.SaveLocalSave();
+    ASSERT_TRUE(fs::exists(Secure()));
+    ::setenv("KORVANE_SAVE_KEY", "broken", 1);
+    LogCapture log;
+    m.theUserData().setThePlayer_supplies(8);
+    m.SaveLocalSave();
+    ::unsetenv("KORVANE_SAVE_KEY");
+    EXPECT_TRUE(log.HasWarning("Encrypt - Decrypt cycle corrupted data - save in the clear this time"));
+    EXPECT_EQ(Files(), std::set<std::string>{UserDataManager::kUnsecureFileLeaf});
+    EXPECT_FALSE(m.theUserData().userDataDirty());
+    EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), 8);
+}
+
+TEST_F(SaveFile, FailedWriteKeepsTheOldSaveAndTheStoreDirty) {
+    UserDataManager& m = Manager();
+    m.LoadLocalSave();
+    m.theUserData().setThePlayer_supplies(31);
+    m.SaveLocalSave();
+    std::string before = ReadFile(Secure());
+    // Something in the way of the temporary file makes every write step fail.
+    fs::create_directory(Secure().string() + ".tmp");
+    LogCapture log;
+    m.theUserData().setThePlayer_supplies(32);
+    m.SaveLocalSave();
+    EXPECT_TRUE(log.HasWarningContaining("SaveLocalSave opening file for writing failed: " + Secure().string()));
+    EXPECT_TRUE(m.theUserData().userDataDirty());
+    EXPECT_EQ(ReadFile(Secure()), before) << "the old save is untouched";
+    fs::remove(Secure().string() + ".tmp");
+    m.RequestLocalSave();
+    m.Update();
+    m.WaitForPendingSave();
+    EXPECT_FALSE(m.theUserData().userDataDirty());
+    EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), 32);
+}
+
+TEST_F(SaveFile, DamagedSaveIsKeptAsideAndPlayStartsFresh) {
+    auto good = *Utility_Crypto_Encryptor::StaticEncrypt(kStoreText);
+    auto otherKey = *Utility_Crypto_Encryptor("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=").Encrypt(kStoreText);
+    auto ciphertextOnly = Utility_Crypto_Encryptor::Base64Decode(good).value();
+    ciphertextOnly.resize(ciphertextOnly.size() - 3);
+    struct Case {
+        const char* name;
+        bool encrypted;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"bad base64", true, "this is not base64!"},
+        {"empty encrypted file", true, ""},
+        {"wrong key", true, otherKey},
+        {"cut cipher text", true, Utility_Crypto_Encryptor::Base64Encode(ciphertextOnly.data(), ciphertextOnly.size())},
+        {"piece without three parts", true, *Utility_Crypto_Encryptor::StaticEncrypt("a ::: 1 ;;; b ::: 2 ::: System.Int32")},
+        {"collection not an array", false, std::string("c ::: {} ::: ") + kFakeDictType},
+        {"clear piece without three parts", false, "key_player_Supplies ::: 77"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        fs::path file = c.encrypted ? Secure() : Clear();
+        WriteFile(file, c.content);
+        LogCapture log;
+        UserDataManager& m = Relaunch();
+        EXPECT_EQ(m.state(), eUserDataManagerState::eNormal) << c.name;
+        EXPECT_EQ(m.theUserData().size(), 0u) << c.name;
+        ASSERT_FALSE(m.damagedSaveKeptAside().empty()) << c.name;
+        EXPECT_FALSE(m.damagedSaveReason().empty()) << c.name;
+        EXPECT_TRUE(log.HasWarningContaining("does not read")) << c.name;
+        EXPECT_EQ(ReadFile(m.damagedSaveKeptAside()), c.content) << c.name;
+        EXPECT_EQ(fs::path(m.damagedSaveKeptAside()).parent_path(), _dir) << c.name;
+
+        m.theUserData().setThePlayer_supplies(12);
+        m.SaveLocalSave();
+        EXPECT_EQ(ReadFile(m.damagedSaveKeptAside()), c.content) << c.name << ": never written over";
+        EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), 12) << c.name;
+    }
+}
+
+TEST_F(SaveFile, DamagedEncryptedSaveFallsBackToAClearOneBesideIt) {
+    WriteFile(Secure(), "garbage");
+    WriteFile(Clear(), kStoreText);
+    UserDataManager& m = Relaunch();
+    EXPECT_EQ(m.theUserData().thePlayer_supplies(), 77);
+    EXPECT_FALSE(m.damagedSaveKeptAside().empty()) << "the player is still told";
+    EXPECT_EQ(ReadFile(m.damagedSaveKeptAside()), "garbage");
+}
+
+TEST_F(SaveFile, SecondDamagedSaveGetsItsOwnName) {
+    ScopedManualClock clock;
+    WriteFile(Secure(), "garbage one");
+    std::string first = Relaunch().damagedSaveKeptAside();
+    WriteFile(Secure(), "garbage two");
+    std::string second = Relaunch().damagedSaveKeptAside();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(ReadFile(first), "garbage one");
+    EXPECT_EQ(ReadFile(second), "garbage two");
+}
