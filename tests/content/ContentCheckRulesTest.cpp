@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ContentTestSupport.h"
+#include "FixtureCopy.h"
+#include "content/CardDB.h"
+#include "content/ContentCheck.h"
+#include "content/MissionDB.h"
+
+using namespace korvane;
+using korvane::testing::CatalogueTest;
+using korvane::testing::FixtureCopy;
+using korvane::testing::FixturesDir;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class ContentChecks : public CatalogueTest {};
+
+Json& CardById(Json& cards, const std::string& id) {
+    Json& list = cards.is_array() ? cards : cards["Cards"];
+    for (Json& c : list)
+        if (c["ID"] == id) return c;
+    throw std::runtime_error("fixture has no card " + id);
+}
+
+Json& MissionById(Json& missions, const std::string& id) {
+    for (Json& m : missions["Missions"])
+        if (m["id"].dump() == id || m["id"] == id) return m;
+    throw std::runtime_error("fixture has no mission " + id);
+}
+
+} // namespace
+
+TEST_F(ContentChecks, TheFixtureIsClean) {
+    auto result = ContentCheck::Run(FixturesDir() + "/camp/content");
+    EXPECT_TRUE(result.ok()) << ::testing::PrintToString(result.Lines());
+    EXPECT_EQ(result.missions, 2u);
+    // The check leaves nothing behind for the game.
+    EXPECT_FALSE(CardDB::bValidateData);
+    EXPECT_TRUE(CardDB::allBaseCards.empty());
+}
+
+TEST_F(ContentChecks, EachKindOfFaultIsReported) {
+    struct Case {
+        const char* what;
+        std::function<void(const FixtureCopy&)> damage;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"stray space and missing image",
+         [](const FixtureCopy& f) {
+             f.Edit("cards.json", [](Json& j) { CardById(j, "bo")["Asset"] = "troop_bo "; });
+             std::filesystem::remove(f.art() + "/troop_rex.svg");
+         },
+         {"warning: !!! Stray whitespace in data for card (bo) : key (Asset) : 'troop_bo '",
+          "warning: card (rex) references base image which isn't in project : troop_rex"}},
+        {"recipe named by a mission",
+         [](const FixtureCopy& f) {
+             f.Edit("missions.json", [](Json& j) { MissionById(j, "1")["rewards"] = "reward_none"; });
+         },
+         {"error: mission (1) rewards names a pack recipe that does not exist : reward_none"}},
+        {"combat table named by a mission",
+         [](const FixtureCopy& f) {
+             f.Edit("missions.json", [](Json& j) { MissionById(j, "2")["combat_table"] = "combat_two"; });
+         },
+         {"error: mission (2) combat_table names a pack recipe that does not exist : combat_two"}},
+        {"recipe named by the code",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 for (Json& line : j["Packs"])
+                     if (line["packname"] == "loot_drip_medium") line["packname"] = "loot_drip_mid";
+             });
+         },
+         {"error: pack recipe named by the game does not exist : loot_drip_medium"}},
+        {"unlock keys",
+         [](const FixtureCopy& f) {
+             f.Edit("missions.json", [](Json& j) { MissionById(j, "1")["mission_unlock_success"] = "2,, 9"; });
+         },
+         {"error: mission (1) mission_unlock_success names a mission that does not exist : ''",
+          "error: mission (1) mission_unlock_success names a mission that does not exist : '9'"}},
+        {"no first mission",
+         [](const FixtureCopy& f) {
+             f.Edit("missions.json", [](Json& j) {
+                 MissionById(j, "1")["id"] = "one";
+                 MissionById(j, "2")["mission_unlock_failure"] = "one";
+             });
+         },
+         {"error: the first mission does not exist : 1",
+          "error: mission (one) mission_unlock_failure names a mission that does not exist : '1'"}},
+        {"pack line naming nothing",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 j["Packs"].push_back({{"packname", "loot_small"}, {"draw", 2}, {"id", "ghost"}, {"weight", 1}});
+             });
+         },
+         {"error: pack (loot_small) draw 2 id is neither a pack nor a card : ghost"}},
+        {"schematic of a missing tool",
+         [](const FixtureCopy& f) {
+             f.Edit("cards.json", [](Json& j) { CardById(j, "rifle_plan")["LinkedObject"] = "diary"; });
+         },
+         {"error: schematic (rifle_plan) LinkedObject is not a tool card : diary"}},
+        {"no supplies crate",
+         [](const FixtureCopy& f) {
+             f.Edit("cards.json", [](Json& j) { CardById(j, "mre_crate")["ID"] = "crate"; });
+             f.Edit("packs.json", [](Json& j) {
+                 for (Json& line : j["Packs"])
+                     if (line["id"] == "mre_crate") line["id"] = "crate";
+             });
+         },
+         {"error: the supplies card does not exist : mre_crate"}},
+        {"gender without first names",
+         [](const FixtureCopy& f) {
+             f.Edit("cards.json", [](Json& j) { CardById(j, "rex")["Gender"] = "DF"; });
+         },
+         {"error: troop cards use a gender without first names : DogFemale"}},
+        {"name rule",
+         [](const FixtureCopy& f) {
+             f.WriteText("names.json", R"([{"First":"Ada","Gender":"F","Middle":"A."},
+                 {"First":"Ben","Gender":"M","Last":"Brook"},{"First":"Rex","Gender":"DM"}])");
+         },
+         {"error: every middle initial shares the first letter of the first name : Ada",
+          "error: every last name shares the first letter of the first name : Ben"}},
+        {"no last names",
+         [](const FixtureCopy& f) {
+             f.WriteText("names.json", R"([{"First":"Ada","Gender":"F","Middle":"K."},
+                 {"First":"Ben","Gender":"M"},{"First":"Rex","Gender":"DM"}])");
+         },
+         {"error: there are no last names"}},
+        {"a bad card is a warning",
+         [](const FixtureCopy& f) {
+             f.Edit("cards.json", [](Json& j) { CardById(j, "diary")["CardType"] = "Diary"; });
+             f.Edit("packs.json", [](Json& j) {
+                 for (Json& line : j["Packs"])
+                     if (line["id"] == "diary") line["id"] = "mre_crate";
+             });
+         },
+         {"warning: -- Parse Failed -- : diary : invalid CardType"}},
+        {"mission graphic missing",
+         [](const FixtureCopy& f) { std::filesystem::remove(f.art() + "/mission_road.svg"); },
+         {"error: mission (2) references graphic which isn't in project : mission_road"}},
+    };
+    for (const auto& c : cases) {
+        FixtureCopy copy(FixturesDir() + "/camp");
+        c.damage(copy);
+        auto result = ContentCheck::Run(copy.content());
+        EXPECT_EQ(result.Lines(), c.lines) << c.what;
+        EXPECT_FALSE(result.ok()) << c.what;
+    }
+}
+
+TEST_F(ContentChecks, ReferenceChecksSeeTheLoadedCatalogues) {
+    // The same checks can be asked of catalogues loaded by the game itself.
+    JSON_Loader(FixturesDir() + "/camp/content").Load();
+    CardDB::imageExists = [](const std::string&) { return true; };
+    EXPECT_TRUE(ContentCheck::CheckReferences().empty());
+    EXPECT_TRUE(ContentCheck::CheckNames().empty());
+    MissionDB::UpdateMission(BaseMission::CreateBaseMission("3", MissionType::Loot, "", "t", "g", "d", 1,
+                                                            TimeSpan::Zero(), 0, 0, "none", 0, "", {"4"}, {}));
+    EXPECT_EQ(ContentCheck::CheckReferences(),
+              std::vector<std::string>{"mission (3) mission_unlock_success names a mission that does not exist : '4'"});
+}
