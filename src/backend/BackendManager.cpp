@@ -188,6 +188,10 @@ void BackendManager::RequestRefresh() {
         });
 }
 
+void BackendManager::OnApplicationPause(bool paused) {
+    if (!paused) ConsiderRefresh();
+}
+
 void BackendManager::BackendRefreshRcvd() { _lastBackendRefreshRcvd = Utility_Timers::TimeNow(); }
 
 BackendLoginPayload BackendManager::ToLoginPayload(const BackendCombinedInfo& info) {

@@ -59,6 +59,8 @@ public:
     // One refresh, unless one is outstanding; refreshRequestInProgress() says when done.
     void RequestRefresh();
     void BackendRefreshRcvd();
+    // The return from the background is when fresh title data is worth asking for.
+    void OnApplicationPause(bool paused);
 
     bool loginRequestInProgress() const { return _loginInProgress; }
     bool refreshRequestInProgress() const { return _refreshInProgress; }

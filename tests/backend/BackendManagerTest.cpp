@@ -247,6 +247,17 @@ TEST_F(BackendManagerTest, ConsiderRefreshWaitsTenMinutesSinceTheLastAnswer) {
     EXPECT_EQ(service->titleDataRequests.size(), 1u) << "refreshed again right after an answer";
 }
 
+TEST_F(BackendManagerTest, ReturnFromTheBackgroundConsidersARefresh) {
+    LoadAndLogIn();
+    manager->OnApplicationPause(false);
+    EXPECT_TRUE(service->titleDataRequests.empty()) << "refreshed right after the login";
+    clock->Advance(TimeSpan::FromMinutes(11));
+    manager->OnApplicationPause(true);
+    EXPECT_TRUE(service->titleDataRequests.empty()) << "refreshed on the way into the background";
+    manager->OnApplicationPause(false);
+    EXPECT_EQ(service->titleDataRequests.size(), 1u);
+}
+
 TEST_F(BackendManagerTest, RefreshErrorKeepsTheStoreAndAllowsALaterRefresh) {
     LoadAndLogIn();
     const std::string faq = store().faqURL();

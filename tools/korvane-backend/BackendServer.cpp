@@ -32,6 +32,13 @@ const char* ReasonForStatus(int status) {
     }
 }
 
+// Request texts go to the log as printable ASCII only, so a request cannot forge log lines.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, 200)) out += (c >= 32 && c < 127) ? char(c) : '?';
+    return out;
+}
+
 } // namespace
 
 bool IsLoopbackHost(const std::string& host) {
@@ -91,7 +98,7 @@ BackendServer::BackendServer(BackendDatabase& db) : _db(db), _http(std::make_uni
         Fail(res, 500, "server error");
     });
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+        std::fprintf(stderr, "%s %s %d\n", Printable(req.method).c_str(), Printable(req.path).c_str(), res.status);
     });
 }
 
