@@ -91,6 +91,43 @@ const bool kHooksInstalled = [] {
 
 } // namespace
 
+// The collections live in the store; without a store there are none.
+std::shared_ptr<CardDB::CardCollection> CardDB::unrevealedCards() {
+    UserData* s = Store();
+    return s ? s->cards_unrevealedCards() : nullptr;
+}
+void CardDB::unrevealedCards(const std::shared_ptr<CardCollection>& value) {
+    if (UserData* s = Store()) s->setCards_unrevealedCards(value);
+}
+std::shared_ptr<CardDB::CardCollection> CardDB::myCards_alive() {
+    UserData* s = Store();
+    return s ? s->cards_myCards_alive() : nullptr;
+}
+void CardDB::myCards_alive(const std::shared_ptr<CardCollection>& value) {
+    if (UserData* s = Store()) s->setCards_myCards_alive(value);
+}
+std::shared_ptr<CardDB::CardCollection> CardDB::myCards_demolished() {
+    UserData* s = Store();
+    return s ? s->cards_myCards_demolished() : nullptr;
+}
+void CardDB::myCards_demolished(const std::shared_ptr<CardCollection>& value) {
+    if (UserData* s = Store()) s->setCards_myCards_demolished(value);
+}
+std::shared_ptr<CardDB::CardCollection> CardDB::ashgridCards() {
+    UserData* s = Store();
+    return s ? s->cards_ashgridCards() : nullptr;
+}
+void CardDB::ashgridCards(const std::shared_ptr<CardCollection>& value) {
+    if (UserData* s = Store()) s->setCards_ashgridCards(value);
+}
+std::shared_ptr<CardDB::PackList> CardDB::pendingRewardPacks() {
+    UserData* s = Store();
+    return s ? s->cards_pendingRewardPacks() : nullptr;
+}
+void CardDB::pendingRewardPacks(const std::shared_ptr<PackList>& value) {
+    if (UserData* s = Store()) s->setCards_pendingRewardPacks(value);
+}
+
 void CardDB::InstallRuntimeHooks() {
     runtimeHooks.initPlayerCollections = [] { InitPlayerCollections(); };
     runtimeHooks.rebuildPlayerIndex = [] { RebuildMyCardsByType(); };
