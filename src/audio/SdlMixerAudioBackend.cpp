@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace korvane {
 
@@ -54,6 +55,7 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& fa
     Uint16 format = 0;
     Mix_QuerySpec(&backend->_frequency, &format, &backend->_channels);
     backend->_bytesPerSample = std::max(1, int(SDL_AUDIO_BITSIZE(format)) / 8);
+    backend->_format = format;
     const char* driver = SDL_GetCurrentAudioDriver();
     backend->_driver = driver ? driver : "unknown";
     Mix_AllocateChannels(kMixChannels);
@@ -109,6 +111,17 @@ AudioBackend::VoiceId SdlMixerAudioBackend::Play(ClipId clip, float volume, bool
     _channelVoice[size_t(channel)] = id;
     _voiceChannel[id] = channel;
     return id;
+}
+
+float SdlMixerAudioBackend::PeakLevel(ClipId clip) const {
+    if (clip < 0 || size_t(clip) >= _clips.size()) return 0.f;
+    const Mix_Chunk* chunk = _clips[size_t(clip)].chunk;
+    // The mixer is opened for signed 16-bit samples; anything else it converts to that.
+    if (_format != AUDIO_S16SYS) return 0.f;
+    const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+    int peak = 0;
+    for (Uint32 i = 0; i < chunk->alen / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+    return float(peak) / 32768.f;
 }
 
 int SdlMixerAudioBackend::ChannelOf(VoiceId voice) const {

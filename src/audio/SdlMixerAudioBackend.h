@@ -31,6 +31,9 @@ public:
     void FadeOut(VoiceId voice, double seconds) override;
     void Update(double dt) override;
 
+    // The loudest sample of a decoded clip, 0..1 (checks that a sound is not silent).
+    float PeakLevel(ClipId clip) const;
+
 private:
     SdlMixerAudioBackend() = default;
     int ChannelOf(VoiceId voice) const;
@@ -47,6 +50,7 @@ private:
     int _frequency = 0;
     int _channels = 0;
     int _bytesPerSample = 2;
+    uint16_t _format = 0;
     std::string _driver;
     bool _initedSubsystem = false;
 };

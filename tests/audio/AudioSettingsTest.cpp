@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "AudioTestSupport.h"
+#include "core/LogCapture.h"
+
+using namespace korvane;
+using korvane::testing_audio::AudioFixture;
+
+namespace {
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void WriteFile(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+using AudioSettingsTest = AudioFixture;
+} // namespace
+
+TEST_F(AudioSettingsTest, AFirstRunHasNothingStoredAndValuesSurviveARestart) {
+    EXPECT_FALSE(AudioSettings::MixerVolume());
+    EXPECT_FALSE(AudioSettings::MusicVolume());
+    EXPECT_FALSE(AudioSettings::MusicMuted());
+    EXPECT_FALSE(std::filesystem::exists(AudioSettings::FilePath()));
+
+    AudioSettings::SetMixerVolume(0.2f);
+    AudioSettings::SetMusicVolume(0.7f);
+    AudioSettings::SetMusicMuted(true);
+    EXPECT_EQ(AudioSettings::FilePath(), (_dir / "audio_settings.json").string());
+    EXPECT_FALSE(std::filesystem::exists(_dir / "audio_settings.json.tmp"));
+    // Stored as written, not as the float's long double expansion.
+    EXPECT_NE(ReadFile(_dir / "audio_settings.json").find("0.2,"), std::string::npos);
+
+    AudioSettings::Reload();
+    EXPECT_EQ(AudioSettings::MixerVolume(), 0.2f);
+    EXPECT_EQ(AudioSettings::MusicVolume(), 0.7f);
+    EXPECT_EQ(AudioSettings::MusicMuted(), true);
+}
+
+TEST_F(AudioSettingsTest, VolumesStayWithinZeroAndOne) {
+    struct Case {
+        float given;
+        std::optional<float> stored;
+    };
+    AudioSettings::SetMixerVolume(0.6f);
+    const std::vector<Case> cases = {
+        {1.5f, 1.f},
+        {-0.25f, 0.f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.f},  // ignored: the previous value stays
+        {0.35f, 0.35f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        AudioSettings::SetMixerVolume(c.given);
+        AudioSettings::Reload();
+        EXPECT_EQ(AudioSettings::MixerVolume(), c.stored);
+    }
+}
+
+TEST_F(AudioSettingsTest, ADamagedFileIsKeptAsideAndBadValuesReadAsUnset) {
+    struct Case {
+        const char* label;
+        const char* text;
+        std::optional<float> mixer;
+        std::optional<bool> muted;
+        std::string warning;
+        bool keptAside;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", "{\"mixerVolume\": 0.3", std::nullopt, std::nullopt, "could not be read; the defaults are used",
+         true},
+        {"a list", "[0.3]", std::nullopt, std::nullopt, "could not be read", true},
+        {"wrong types", R"({"mixerVolume": "loud", "musicMuted": 1})", std::nullopt, std::nullopt,
+         "'mixerVolume' is not a number (loud)", false},
+        {"mute of the wrong type", R"({"mixerVolume": 0.3, "musicMuted": "no"})", 0.3f, std::nullopt,
+         "'musicMuted' is not true or false (no)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(_dir / "audio_settings.json.damaged");
+        WriteFile(_dir / "audio_settings.json", c.text);
+        AudioSettings::Reload();
+        LogCapture log;
+        EXPECT_EQ(AudioSettings::MixerVolume(), c.mixer);
+        EXPECT_EQ(AudioSettings::MusicMuted(), c.muted);
+        EXPECT_TRUE(log.HasWarningContaining(c.warning)) << c.warning;
+        EXPECT_EQ(std::filesystem::exists(_dir / "audio_settings.json.damaged"), c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(ReadFile(_dir / "audio_settings.json.damaged"), c.text);
+        }
+    }
+}
