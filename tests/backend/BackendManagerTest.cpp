@@ -284,6 +284,7 @@ TEST_F(BackendManagerTest, WithoutABackendAddressEveryAttemptFailsAndIsRetried) 
     udm->LoadLocalSave();
     const int64_t supplies = store().thePlayer_supplies();
     LogCapture log;
+    GlobalSettings::ALLOW_DEBUG_LOGS = true;
     manager = std::make_unique<BackendManager>();
     Frame();
     EXPECT_TRUE(manager->loginRequestInProgress());
@@ -291,7 +292,16 @@ TEST_F(BackendManagerTest, WithoutABackendAddressEveryAttemptFailsAndIsRetried) 
     EXPECT_FALSE(manager->loginRequestInProgress());
     EXPECT_FALSE(manager->loggedIn());
     EXPECT_TRUE(log.HasWarningContaining("no backend address configured"));
+    const std::string failureLine =
+        "OSTREL :: BackendManager :: Error logging in player with custom ID : no backend address configured";
+    auto failures = [&] {
+        int n = 0;
+        for (const auto& line : log.infos()) n += line == failureLine ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(failures(), 1);
     RunFor(61.0);
+    EXPECT_EQ(failures(), 2) << "not retried a minute later";
     EXPECT_TRUE(manager->keepTryingToLoginRunning());
     EXPECT_FALSE(manager->loggedIn());
     EXPECT_EQ(store().thePlayer_supplies(), supplies);

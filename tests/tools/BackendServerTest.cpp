@@ -290,6 +290,11 @@ TEST_F(BackendServerTest, CommandLineRefusesBadValuesAndChangesNothing) {
     // Serving beyond this machine needs an explicit flag; without it nothing is bound.
     EXPECT_EQ(RunBackendCommand({"serve", "--db", db.path(), "--listen", "0.0.0.0:0"}), 2);
     EXPECT_EQ(RunBackendCommand({"serve", "--db", db.path(), "--listen", "127.0.0.1:99999"}), 2);
+    EXPECT_EQ(RunBackendCommand({"serve", "--db", db.path(), "--listen", "no-port"}), 2);
+    // A database that cannot be opened is said so, not served.
+    EXPECT_EQ(RunBackendCommand({"serve", "--db", "/nonexistent-dir/x.sqlite", "--listen", "127.0.0.1:0"}), 1);
+    EXPECT_EQ(RunBackendCommand({"grant", "--db", "/nonexistent-dir/x.sqlite", "--title", "korvane", "--device", "d",
+                                 "--total", "5"}), 1);
 
     ServerProcess server(db.path());
     ASSERT_GT(server.port(), 0);
