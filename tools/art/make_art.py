@@ -609,6 +609,10 @@ def schematic_art(card, tool_kind, rng):
     svg.line(30, 280, 130, 280, accent, 1.2)
     for x in (30, 130):
         svg.line(x, 274, x, 286, accent, 1.2)
+    # a section view in the corner, as every drawing from the Hollow's workshop has
+    svg.add('<circle cx="196" cy="46" r="18" fill="none" stroke="%s" stroke-width="1.5"/>' % ink)
+    svg.line(172, 46, 220, 46, accent, 1)
+    svg.line(196, 22, 196, 70, accent, 1)
     tool_shape(svg, tool_kind, ink, accent, 2.2)
     return svg.text()
 
@@ -705,7 +709,7 @@ def story_art(card, rng):
             svg.path('M%d %d A%d %d 0 0 1 %d %d' % (140, 110 - r, r, r, 140, 110 + r), stroke=accent, width=2)
     elif kind == 'after_the_grid':
         svg.poly([(150, 250), (160, 90), (170, 250)], dark)
-        svg.circle(60, 250, 40, accent, ' fill-opacity="0.6"')
+        svg.rect(0, 236, CARD_W, 14, accent, ' fill-opacity="0.35"')
         for x in (40, 70, 96):
             person(svg, dark, x, 262, 0.5, 'bare', 'bare', 'slim', 'narrow')
         dog(svg, dark, 120, 262, 0.45, 'pointy', 'up', False)
