@@ -9,6 +9,7 @@
 
 #include "content/BaseMission.h"
 #include "core/Utility.h"
+#include "state/GuidDictionary.h"
 
 namespace korvane {
 
@@ -63,6 +64,30 @@ public:
 
     // --- The player's missions ---
     // (runtime side; defined in src/rules)
+    using MissionCollection = GuidDictionary<InstanceMission>;
+
+    // The player's missions, in the store, in the order they were offered.
+    static std::shared_ptr<MissionCollection> allInstanceMissions();
+    static void allInstanceMissions(const std::shared_ptr<MissionCollection>& value);
+    // Creates the collection empty when the store has none (InitDB's hook).
+    static void InitPlayerMissions();
+    // Points the catalogue's hook at the runtime side (done at start; tests may repeat it).
+    static void InstallRuntimeHooks();
+
+    // Inserts or replaces (a replaced mission keeps its place).
+    static void UpdateMission(const std::shared_ptr<InstanceMission>& mission);
+    static bool InstanceMissionExists(const Guid& key);
+    static std::shared_ptr<InstanceMission> GetInstanceMission(const Guid& key);
+    // State brought up to date, eOffered.
+    static std::vector<std::shared_ptr<InstanceMission>> GetOfferedMissions();
+    // Stored state travelling, ready for action or ready for debrief.
+    static std::vector<std::shared_ptr<InstanceMission>> GetInProgressMissions();
+    static void AcceptMission(const std::shared_ptr<InstanceMission>& acceptedMission);
+    // A new offered instance of the catalogue mission; null (with a warning) for a key the
+    // catalogue lacks.
+    static std::shared_ptr<InstanceMission> FakeCreateAPossibleOfferedMission(const std::string& key);
+    static std::shared_ptr<InstanceMission> FakeCreateAPossibleOfferedMission();
+    static void DebugSkipTravelTime();
 
 private:
     static bool _initialized;

@@ -1,0 +1,48 @@
+#include "rules/DailySupplies.h"
+
+#include <algorithm>
+
+#include "content/CardDB.h"
+#include "content/SuppliesTuning.h"
+#include "core/Utility.h"
+#include "rules/CalendarManager.h"
+#include "rules/CardPack.h"
+#include "rules/DaysPlayed.h"
+#include "state/Player.h"
+
+namespace korvane {
+
+DailySupplies::Plan DailySupplies::PlanForDay(DateTime day) {
+    Plan plan;
+    auto record = CalendarManager::PlayerDaysPlayed();
+    plan.previousDay = record ? record->daysSinceFirstPlay() : 0;
+    plan.newDay = record ? record->OffsetForDay(day) : 0;
+    // A day at or before the last credited one (the same day again, or a device date set
+    // back) costs nothing; a negative count would hand supplies out instead.
+    plan.days = std::max(0, plan.newDay - plan.previousDay);
+    plan.suppliesBefore = Player::Current().supplies();
+    plan.consumed = SuppliesTuning::SuppliesUsedForDaysSurvived(plan.days);
+    plan.remaining = std::max<int64_t>(0, plan.suppliesBefore - plan.consumed);
+    plan.rewardPackKey = SuppliesTuning::RewardPackKeyForLevel(plan.suppliesBefore);
+    return plan;
+}
+
+std::shared_ptr<CardPack> DailySupplies::Apply(const Plan& plan, DateTime day) {
+    if (CalendarManager* calendar = CalendarManager::Instance()) {
+        calendar->CreditPlayForDay(day);
+    } else if (auto record = CalendarManager::PlayerDaysPlayed()) {
+        record->CreditPlayForDay(day);
+    }
+    Player::Current().SpendSupplies(plan.consumed);
+
+    auto pack = CardPack::AssembleCardPack(plan.rewardPackKey);
+    if (!pack) {
+        Utility::DebugWarning("Daily reward pack missing : " + plan.rewardPackKey + " ; using " + kFallbackPackKey);
+        pack = CardPack::CombinePacks(CardPack::AssembleCardPack(std::string(kFallbackPackKey)),
+                                      CardPack::AssembleSuppliesCardPack(kFallbackSupplies));
+    }
+    if (pack) CardDB::AddToPendingPacks(pack);
+    return pack;
+}
+
+} // namespace korvane

@@ -1,0 +1,429 @@
+#include "rules/InstanceMission.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/CardDB.h"
+#include "content/MissionDB.h"
+#include "content/TroopTravelModifier.h"
+#include "core/Utility.h"
+#include "core/Utility_JSON.h"
+#include "rules/CardPack.h"
+#include "rules/InstanceCard.h"
+#include "state/Player.h"
+#include "state/UserData.h"
+#include "state/UserDataManager.h"
+
+namespace korvane {
+
+int32_t InstanceMission::nextMissionLaunchOrder = 1;
+
+namespace {
+
+void MarkDirty() {
+    if (UserData* store = UserDataManager::UserDataInstance()) store->SetUserDataDirty();
+}
+
+std::shared_ptr<InstanceCard> CardInSlot(const std::vector<Guid>& keys, int slot) {
+    if (slot < 0 || slot >= int(keys.size())) return nullptr;
+    return CardDB::GetInstanceCard(keys[size_t(slot)]);
+}
+
+std::string GuidArray(const std::vector<Guid>& keys) {
+    std::string out = "[";
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i) out += ",";
+        out += "\"" + keys[i].ToString() + "\"";
+    }
+    return out + "]";
+}
+
+bool ReadGuidArray(const Json& value, std::vector<Guid>& out) {
+    if (!value.is_array()) return false;
+    out.clear();
+    out.reserve(value.size());
+    bool allValid = true;
+    for (const Json& e : value) {
+        bool valid = false;
+        out.push_back(Utility_JSON::ParseObjectToGuid(e, valid));
+        allValid = allValid && valid;
+    }
+    return allValid;
+}
+
+} // namespace
+
+InstanceMission::InstanceMission() : _key(Utility::GetNewUID()) {}
+
+std::shared_ptr<InstanceMission> InstanceMission::CreateInstanceMission(const BaseMission* baseMission) {
+    if (baseMission == nullptr) return nullptr;
+    auto mission = std::make_shared<InstanceMission>();
+    mission->_connectedBaseMission = baseMission->key();
+    mission->_travellingSpan.SetDuration(baseMission->baseTravelTime());
+    size_t troops = size_t(std::max(0, baseMission->requiredTroopsOnMission()));
+    mission->_troopsOnMission.assign(troops, Utility::kINVALID_UID);
+    mission->_toolsAssignedToTroops.assign(troops, Utility::kINVALID_UID);
+    mission->_missionIndividualResults.assign(troops, MissionIndividualResult::eSurvived);
+    mission->ClearTeamMembers();
+    mission->ClearResults();
+    return mission;
+}
+
+// ---- Accessors -------------------------------------------------------------------------
+
+MissionState InstanceMission::missionState() {
+    UpdateMissionState();
+    return _missionState;
+}
+
+bool InstanceMission::missionState_inProgress() const {
+    return _missionState == MissionState::eTravelling || _missionState == MissionState::eReadyForAction ||
+           _missionState == MissionState::eReadyForDebrief;
+}
+
+const BaseMission* InstanceMission::baseMission() const { return MissionDB::GetBaseMission(_connectedBaseMission); }
+
+MissionType InstanceMission::missionType() const {
+    const BaseMission* b = baseMission();
+    return b ? b->missionType() : MissionType::Combat;
+}
+std::string InstanceMission::title() const {
+    const BaseMission* b = baseMission();
+    return b ? b->title() : std::string();
+}
+std::string InstanceMission::missionGraphicKey() const {
+    const BaseMission* b = baseMission();
+    return b ? b->missionGraphicKey() : std::string();
+}
+std::string InstanceMission::longDescription() const {
+    const BaseMission* b = baseMission();
+    return b ? b->longDescription() : std::string();
+}
+int InstanceMission::requiredTroopsOnMission() const {
+    const BaseMission* b = baseMission();
+    return b ? b->requiredTroopsOnMission() : 0;
+}
+int InstanceMission::requiredSupplies() const {
+    const BaseMission* b = baseMission();
+    return b ? b->requiredSupplies() : 0;
+}
+TimeSpan InstanceMission::baseTravelTime() const {
+    const BaseMission* b = baseMission();
+    return b ? b->baseTravelTime() : TimeSpan::Zero();
+}
+std::string InstanceMission::rewardPackConfigKey() const {
+    const BaseMission* b = baseMission();
+    return b ? b->rewardPackConfigKey() : std::string();
+}
+int InstanceMission::combatHiddenCount() const {
+    const BaseMission* b = baseMission();
+    return b ? b->combatHiddenCount() : 0;
+}
+
+std::shared_ptr<InstanceCard> InstanceMission::GetTroopBySlot(int slot) const {
+    return CardInSlot(_troopsOnMission, slot);
+}
+std::shared_ptr<InstanceCard> InstanceMission::GetToolBySlot(int slot) const {
+    return CardInSlot(_toolsAssignedToTroops, slot);
+}
+std::shared_ptr<InstanceCard> InstanceMission::GetAshgridBySlot(int slot) const {
+    return CardInSlot(_ashgridToEncounter, slot);
+}
+
+int InstanceMission::troopsOnMissionCount() const {
+    int n = 0;
+    for (const Guid& k : _troopsOnMission)
+        if (CardDB::GetInstanceCard(k)) ++n;
+    return n;
+}
+
+// ---- Offer and team --------------------------------------------------------------------
+
+void InstanceMission::FakeOfferMission() {
+    _missionState = MissionState::eOffered;
+    const BaseMission* b = baseMission();
+    if (b != nullptr && b->offerTime() != TimeSpan::Zero()) _offerSpan.StartNow(b->offerTime());
+    MarkDirty();
+}
+
+bool InstanceMission::IsTroopOnMission(const InstanceCard& troop) const {
+    return std::find(_troopsOnMission.begin(), _troopsOnMission.end(), troop.key()) != _troopsOnMission.end();
+}
+
+bool InstanceMission::IsToolOnMission(const InstanceCard& tool) const {
+    return std::find(_toolsAssignedToTroops.begin(), _toolsAssignedToTroops.end(), tool.key()) !=
+           _toolsAssignedToTroops.end();
+}
+
+void InstanceMission::AssignTroopToMission(const std::shared_ptr<InstanceCard>& card) {
+    if (card && card->cardtype() == CardType::Troop && !IsTroopOnMission(*card)) {
+        auto free = std::find(_troopsOnMission.begin(), _troopsOnMission.end(), Utility::kINVALID_UID);
+        if (free != _troopsOnMission.end()) *free = card->key();
+    }
+    MarkDirty();
+}
+
+void InstanceMission::AssignToolToTroop(const std::shared_ptr<InstanceCard>& tool,
+                                        const std::shared_ptr<InstanceCard>& assignedTo) {
+    if (tool && assignedTo && tool->cardtype() == CardType::Tool && !IsToolOnMission(*tool)) {
+        auto slot = std::find(_troopsOnMission.begin(), _troopsOnMission.end(), assignedTo->key());
+        size_t i = size_t(slot - _troopsOnMission.begin());
+        if (slot != _troopsOnMission.end() && i < _toolsAssignedToTroops.size()) _toolsAssignedToTroops[i] = tool->key();
+    }
+    MarkDirty();
+}
+
+void InstanceMission::ClearTeamMembers() {
+    std::fill(_troopsOnMission.begin(), _troopsOnMission.end(), Utility::kINVALID_UID);
+    std::fill(_toolsAssignedToTroops.begin(), _toolsAssignedToTroops.end(), Utility::kINVALID_UID);
+    MarkDirty();
+}
+
+void InstanceMission::ClearResults() {
+    _missionTeamResult = MissionTeamResult::eUndetermined;
+    std::fill(_missionIndividualResults.begin(), _missionIndividualResults.end(), MissionIndividualResult::eSurvived);
+    MarkDirty();
+}
+
+// ---- Travel time -----------------------------------------------------------------------
+
+TimeSpan InstanceMission::CalculateAdjustedBaseTravelTime() const {
+    return CalculateAdjustedBaseTravelTime(baseTravelTime(), _troopsOnMission);
+}
+
+TimeSpan InstanceMission::CalculateAdjustedBaseTravelTime(TimeSpan baseMissionTravelTime,
+                                                          const std::vector<Guid>& troopsOnMission) {
+    float factor = 1.0f;
+    if (!troopsOnMission.empty()) {
+        float sum = 0.0f;
+        for (const Guid& k : troopsOnMission) {
+            auto card = CardDB::GetInstanceCard(k);
+            sum += TroopTravelModifier::GetTravelModifier(card.get());
+        }
+        factor = sum / float(troopsOnMission.size());
+    }
+    // The factor stays single precision, as it always has; only the product is double.
+    return TimeSpan(int64_t(std::trunc(double(factor) * double(baseMissionTravelTime.ticks))));
+}
+
+TimeSpan InstanceMission::CalculateAdjustedBaseTravelTime(
+    TimeSpan baseMissionTravelTime, const std::vector<std::shared_ptr<InstanceCard>>& troopCards) {
+    std::vector<Guid> keys;
+    keys.reserve(troopCards.size());
+    for (const auto& c : troopCards) keys.push_back(c ? c->key() : Utility::kINVALID_UID);
+    return CalculateAdjustedBaseTravelTime(baseMissionTravelTime, keys);
+}
+
+// ---- Launch and state ------------------------------------------------------------------
+
+void InstanceMission::AcceptMission() {
+    Player::Current().SpendSupplies(requiredSupplies());
+
+    _missionLaunchOrder = nextMissionLaunchOrder++;
+
+    _travellingSpan.SetDuration(CalculateAdjustedBaseTravelTime());
+    _travellingSpan.StartNow(_travellingSpan.duration());
+
+    _ashgridToEncounter.clear();
+    const BaseMission* b = baseMission();
+    std::string combatKey = b ? b->combatPackConfigKey() : std::string();
+    if (!combatKey.empty() && combatKey != kNoCombatKey) {
+        const CardPackConfiguration* recipe = CardDB::GetCardPackConfiguration(combatKey);
+        std::shared_ptr<CardPack> pack = recipe ? CardPack::AssembleCardPack(recipe) : nullptr;
+        if (!recipe) Utility::DebugWarning("AcceptMission : no combat pack recipe named : " + combatKey);
+        if (pack) {
+            std::vector<Guid> drawn = pack->cardsRemainingInPack;
+            for (const Guid& k : drawn) CardDB::MoveFromUnrevealedToAshgrid(k);
+            for (const Guid& k : drawn) {
+                if (int(_ashgridToEncounter.size()) >= kMaxAshgridEncountered) break;
+                if (CardDB::GetInstanceCard(k)) _ashgridToEncounter.push_back(k);
+            }
+        }
+    }
+    _missionAshgridResults.assign(_ashgridToEncounter.size(), 0);
+
+    _missionState = MissionState::eTravelling;
+
+    for (int s = 0; s < int(_troopsOnMission.size()); ++s)
+        if (auto troop = GetTroopBySlot(s)) troop->SetOccupied(true);
+    for (int s = 0; s < int(_toolsAssignedToTroops.size()); ++s)
+        if (auto tool = GetToolBySlot(s)) tool->SetOccupied(true);
+    MarkDirty();
+}
+
+void InstanceMission::UpdateMissionState() {
+    if (_missionState == MissionState::eTravelling && _travellingSpan.progressState() == TimeRangeState::eComplete) {
+        _missionState = MissionState::eReadyForAction;
+        MarkDirty();
+    } else if (_missionState == MissionState::eOffered && _offerSpan.progressState() == TimeRangeState::eComplete) {
+        _missionState = MissionState::eOfferExpired;
+        MarkDirty();
+    }
+}
+
+// ---- Resolution ------------------------------------------------------------------------
+
+void InstanceMission::UpdateForNoCombat() {
+    Player::Current().CreditMissionCompleted();
+    std::fill(_missionIndividualResults.begin(), _missionIndividualResults.end(), MissionIndividualResult::eSurvived);
+    _missionTeamResult = MissionTeamResult::eWon;
+    FreeResources();
+    _missionState = MissionState::eReadyForDebrief;
+    MarkDirty();
+}
+
+void InstanceMission::UpdateForCompletedCombat(const std::vector<Guid>& troopsKilled,
+                                               const std::vector<Guid>& troopsRetreated,
+                                               const std::vector<int>& korvanesRemainingHealth,
+                                               MissionTeamResult result) {
+    Player::Current().CreditMissionCompleted();
+    // A saved mission may carry a short results array; every troop slot gets a result.
+    _missionIndividualResults.resize(_troopsOnMission.size(), MissionIndividualResult::eSurvived);
+    std::fill(_missionIndividualResults.begin(), _missionIndividualResults.end(), MissionIndividualResult::eSurvived);
+
+    auto slotOf = [this](const Guid& k) {
+        if (k.IsInvalid()) return -1;
+        auto it = std::find(_troopsOnMission.begin(), _troopsOnMission.end(), k);
+        return it == _troopsOnMission.end() ? -1 : int(it - _troopsOnMission.begin());
+    };
+    for (const Guid& k : troopsKilled) {
+        int s = slotOf(k);
+        if (s < 0) continue;
+        _missionIndividualResults[size_t(s)] = MissionIndividualResult::eKilled;
+        if (auto troop = GetTroopBySlot(s)) troop->DemolishCard();
+        if (auto tool = GetToolBySlot(s)) tool->DemolishCard();
+    }
+    for (const Guid& k : troopsRetreated) {
+        int s = slotOf(k);
+        if (s >= 0) _missionIndividualResults[size_t(s)] = MissionIndividualResult::eRetreated;
+    }
+
+    _missionAshgridResults.resize(_ashgridToEncounter.size(), 0);
+    for (size_t i = 0; i < _ashgridToEncounter.size(); ++i) {
+        if (i >= korvanesRemainingHealth.size()) {
+            Utility::DebugWarning("UpdateForCompletedCombat : no hit points given for machine slot " +
+                                  std::to_string(i));
+            continue;
+        }
+        _missionAshgridResults[i] = korvanesRemainingHealth[i];
+        if (korvanesRemainingHealth[i] <= 0) Player::Current().CreditKorvaneKilled();
+    }
+    _missionTeamResult = result;
+    FreeResources();
+    _missionState = MissionState::eReadyForDebrief;
+    MarkDirty();
+}
+
+void InstanceMission::FreeResources() {
+    for (int s = 0; s < int(_troopsOnMission.size()); ++s)
+        if (auto troop = GetTroopBySlot(s)) troop->SetOccupied(false);
+    for (int s = 0; s < int(_toolsAssignedToTroops.size()); ++s)
+        if (auto tool = GetToolBySlot(s)) tool->SetOccupied(false);
+    MarkDirty();
+}
+
+void InstanceMission::UpdateForCompletedDebrief() {
+    _missionState = MissionState::eFinished;
+    const BaseMission* b = baseMission();
+    if (b != nullptr) {
+        // Copied: offering adds catalogue-independent instances only, but keep the walk safe.
+        std::vector<std::string> unlocks =
+            _missionTeamResult == MissionTeamResult::eWon ? b->successUnlocks() : b->failureUnlocks();
+        for (const std::string& k : unlocks) MissionDB::FakeCreateAPossibleOfferedMission(k);
+    }
+    MarkDirty();
+}
+
+void InstanceMission::DebugSkipTravelTime() {
+    UpdateMissionState();
+    if (_missionState == MissionState::eTravelling &&
+        _travellingSpan.progressState() == TimeRangeState::eInProgress) {
+        _travellingSpan.SetFinishTimeFromNow(TimeSpan(3 * kTicksPerSecond));
+        MarkDirty();
+    }
+}
+
+// ---- Saved form ------------------------------------------------------------------------
+
+std::string InstanceMission::ToJSON() const {
+    std::string out;
+    out.reserve(512);
+    out += "{\"key\":\"" + _key.ToString() + "\"";
+    out += ",\"connectedBaseMission\":" + Utility_JSON::WriteJSONString(_connectedBaseMission);
+    out += ",\"missionLaunchOrder\":" + std::to_string(_missionLaunchOrder);
+    out += ",\"missionState\":\"" + EnumNameString(_missionState) + "\"";
+    out += ",\"offerSpan\":" + Utility_JSON::WriteJSONString(_offerSpan.ToJSON());
+    out += ",\"travellingSpan\":" + Utility_JSON::WriteJSONString(_travellingSpan.ToJSON());
+    out += ",\"troopsOnMission\":" + GuidArray(_troopsOnMission);
+    out += ",\"toolsAssignedToTroops\":" + GuidArray(_toolsAssignedToTroops);
+    out += ",\"ashgridToEncounter\":" + GuidArray(_ashgridToEncounter);
+    out += ",\"missionTeamResult\":\"" + EnumNameString(_missionTeamResult) + "\"";
+    out += ",\"missionIndividualResults\":[";
+    for (size_t i = 0; i < _missionIndividualResults.size(); ++i) {
+        if (i) out += ",";
+        out += "\"" + EnumNameString(_missionIndividualResults[i]) + "\"";
+    }
+    out += "],\"missionAshgridResults\":[";
+    for (size_t i = 0; i < _missionAshgridResults.size(); ++i) {
+        if (i) out += ",";
+        out += std::to_string(_missionAshgridResults[i]);
+    }
+    out += "]}";
+    return out;
+}
+
+std::shared_ptr<InstanceMission> InstanceMission::FromJSON(const std::string& instr, int sourceVersion) {
+    Json parsed = Utility_JSON::ParseOrDiscarded(instr);
+    if (!parsed.is_object()) return nullptr;
+    for (const char* k :
+         {kJSONKey_Key, kJSONKey_ConnectedBaseMission, kJSONKey_MissionLaunchOrder, kJSONKey_MissionState,
+          kJSONKey_OfferSpan, kJSONKey_TravellingSpan, kJSONKey_TroopsOnMission, kJSONKey_ToolsAssignedToTroops,
+          kJSONKey_AshgridToEncounter, kJSONKey_MissionTeamResult, kJSONKey_MissionIndividualResults,
+          kJSONKey_MissionAshgridResults})
+        if (!parsed.contains(k)) return nullptr;
+
+    auto m = std::make_shared<InstanceMission>();
+    bool valid = false, allValid = true;
+    m->_key = Utility_JSON::ParseObjectToGuid(parsed, kJSONKey_Key, valid, "");
+    allValid = allValid && valid;
+    m->_connectedBaseMission = Utility_JSON::ParseObjectToString(parsed, kJSONKey_ConnectedBaseMission, valid, "");
+    allValid = allValid && valid;
+    m->_missionLaunchOrder = Utility_JSON::ParseObjectToInt(parsed, kJSONKey_MissionLaunchOrder, valid, "");
+    allValid = allValid && valid;
+    m->_missionState = Utility_JSON::ParseObjectToEnum<MissionState>(parsed, kJSONKey_MissionState, valid, "");
+    allValid = allValid && valid;
+    std::string offer = Utility_JSON::ParseObjectToString(parsed, kJSONKey_OfferSpan, valid, "");
+    allValid = allValid && valid;
+    m->_offerSpan = TimeRange::FromJSON(offer, sourceVersion);
+    std::string travel = Utility_JSON::ParseObjectToString(parsed, kJSONKey_TravellingSpan, valid, "");
+    allValid = allValid && valid;
+    m->_travellingSpan = TimeRange::FromJSON(travel, sourceVersion);
+
+    allValid = ReadGuidArray(parsed[kJSONKey_TroopsOnMission], m->_troopsOnMission) && allValid;
+    allValid = ReadGuidArray(parsed[kJSONKey_ToolsAssignedToTroops], m->_toolsAssignedToTroops) && allValid;
+    allValid = ReadGuidArray(parsed[kJSONKey_AshgridToEncounter], m->_ashgridToEncounter) && allValid;
+
+    m->_missionTeamResult =
+        Utility_JSON::ParseObjectToEnum<MissionTeamResult>(parsed, kJSONKey_MissionTeamResult, valid, "");
+    allValid = allValid && valid;
+
+    const Json& individual = parsed[kJSONKey_MissionIndividualResults];
+    if (!individual.is_array()) return nullptr;
+    m->_missionIndividualResults.clear();
+    for (const Json& e : individual) {
+        m->_missionIndividualResults.push_back(Utility_JSON::ParseObjectToEnum<MissionIndividualResult>(e, valid));
+        allValid = allValid && valid;
+    }
+    const Json& ashgrid = parsed[kJSONKey_MissionAshgridResults];
+    if (!ashgrid.is_array()) return nullptr;
+    m->_missionAshgridResults.clear();
+    for (const Json& e : ashgrid) {
+        // Whole numbers only: a text or a fraction here is a damaged record.
+        if (!e.is_number_integer()) return nullptr;
+        m->_missionAshgridResults.push_back(e.get<int32_t>());
+    }
+    if (!allValid || m->_key.IsInvalid()) return nullptr;
+    return m;
+}
+
+} // namespace korvane
