@@ -277,3 +277,34 @@ TEST_F(CardCatalogue, InitRunsOnceAndCallsTheRuntimeSide) {
     EXPECT_EQ(CardDB::baseCardsByType.size(), 7u);
     CardDB::runtimeHooks = {};
 }
+
+TEST_F(CardCatalogue, AddedCardsMarkTheStoreAndDevelopmentBuildsCheckFrontImages) {
+    int dirty = 0;
+    CardDB::runtimeHooks.markStoreDirty = [&] { ++dirty; };
+    CardDB::imageExists = [](const std::string& name) { return name == "known"; };
+    struct Case {
+        bool development;
+        const char* asset;
+        bool warned;
+    } cases[] = {{false, "lost", false}, {true, "lost", true}, {true, "known", false}};
+    for (const auto& c : cases) {
+        GlobalSettings::DEVELOPMENT_ONLY_BUILD = c.development;
+        LogCapture log;
+        CardDB::UpdateBaseCard(Parse(std::string(R"({"ID":"s","CardType":"Story","Asset":")") + c.asset + "\"}"));
+        EXPECT_EQ(log.HasWarning(std::string("Card in CardDB with missing front image : ") + c.asset), c.warned)
+            << c.development << " " << c.asset;
+    }
+    EXPECT_EQ(dirty, 3);
+    GlobalSettings::ResetToShipping();
+    CardDB::runtimeHooks = {};
+}
+
+TEST_F(CardCatalogue, DefaultImageLookupSearchesTheArtFolder) {
+    ContentImages::SetArtDir(korvane::testing::FixturesDir() + "/camp");
+    struct Case {
+        const char* name;
+        bool exists;
+    } cases[] = {{"troop_ana", true}, {"troop_ana.svg", true}, {"mission_road", true},
+                 {"troop", false},    {"", false},             {"manifest", false}};
+    for (const auto& c : cases) EXPECT_EQ(CardDB::ImageExists(c.name), c.exists) << c.name;
+}

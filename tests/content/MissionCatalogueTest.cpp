@@ -102,6 +102,7 @@ TEST_F(Missions, MissingKeysAndTheirMessages) {
          {"  4  -- mission : is missing key for : title", "  4  -- mission : is missing key for : graphic",
           "-- Parse Failed -- : 4 : missing keys"}},
         {{"campaign"}, {"-- Parse Failed -- : oneObjectDict passed missing key : campaign : 4"}},
+        {{"rewards"}, {"-- Parse Failed -- : oneObjectDict passed missing key : rewards : 4"}},
         {{"travel_time"}, {"-- Parse Failed -- : oneObjectDict passed missing key : travel_time : 4"}},
     };
     for (const auto& c : cases) {
@@ -110,6 +111,14 @@ TEST_F(Missions, MissingKeysAndTheirMessages) {
         LogCapture log;
         EXPECT_EQ(MissionDB::ParseJSONObjectListOneLineToMissions(e), nullptr);
         EXPECT_EQ(log.warnings(), c.warnings);
+    }
+    {
+        // An id that is not text nor a number.
+        LogCapture log;
+        Json e = Entry();
+        e["id"] = Json::array({4});
+        EXPECT_EQ(MissionDB::ParseJSONObjectListOneLineToMissions(e), nullptr);
+        EXPECT_EQ(log.warnings(), std::vector<std::string>{"-- Parse Failed -- : (null) : missing key"});
     }
     LogCapture log;
     Json e = Entry();
