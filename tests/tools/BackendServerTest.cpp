@@ -363,6 +363,25 @@ TEST_F(BackendServerTest, SurvivesMalformedAndOversizedRequests) {
     EXPECT_FALSE(good.result->playerId.empty());
 }
 
+// Several first logins of one device at once still make exactly one account.
+TEST_F(BackendServerTest, SimultaneousFirstLoginsMakeOneAccount) {
+    ServerProcess server(db.path());
+    ASSERT_GT(server.port(), 0);
+    constexpr int kClients = 8;
+    std::vector<LoginAnswer> answers(kClients);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kClients; ++i)
+        threads.emplace_back([&, i] { answers[size_t(i)] = LoginOverHttp(server.url(), LoginFor("dev-race")); });
+    for (auto& t : threads) t.join();
+    int created = 0;
+    for (const auto& a : answers) {
+        ASSERT_TRUE(a.result) << a.error.value_or("no answer");
+        EXPECT_EQ(a.result->playerId, answers[0].result->playerId);
+        created += a.result->newlyCreated ? 1 : 0;
+    }
+    EXPECT_EQ(created, 1);
+}
+
 // The game's side over a real connection: a store in a temporary folder, the manager with
 // the HTTP client, frames driven by hand on a manual clock while real time lets the
 // exchanges run.
