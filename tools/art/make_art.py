@@ -940,6 +940,70 @@ def mission_art(key, rng):
     return svg.text()
 
 
+# ---------------------------------------------------------------- card furniture
+
+def suit_symbol(svg, suit, c, cx, cy, r):
+    """The four suit marks: crossed blades, shield, medic cross, crosshair."""
+    if suit == 'Melee':
+        for sgn in (-1, 1):
+            svg.line(cx - sgn * r * 0.7, cy + r * 0.7, cx + sgn * r * 0.7, cy - r * 0.7, c, r * 0.22)
+            svg.line(cx - sgn * r * 0.75 + sgn * r * 0.25, cy + r * 0.45, cx - sgn * r * 0.45 + sgn * r * 0.25, cy + r * 0.75, c, r * 0.16)
+    elif suit == 'Tank':
+        svg.path('M%s %s L%s %s L%s %s Q%s %s %s %s Q%s %s %s %s Z' % (
+            f(cx - r * 0.8), f(cy - r * 0.8), f(cx + r * 0.8), f(cy - r * 0.8), f(cx + r * 0.8), f(cy - r * 0.1),
+            f(cx + r * 0.75), f(cy + r * 0.6), f(cx), f(cy + r), f(cx - r * 0.75), f(cy + r * 0.6),
+            f(cx - r * 0.8), f(cy - r * 0.1)), fill=c)
+    elif suit == 'Support':
+        svg.rect(cx - r * 0.28, cy - r * 0.85, r * 0.56, r * 1.7, c, r * 0.1)
+        svg.rect(cx - r * 0.85, cy - r * 0.28, r * 1.7, r * 0.56, c, r * 0.1)
+    else:
+        svg.add('<circle cx="%s" cy="%s" r="%s" fill="none" stroke="%s" stroke-width="%s"/>' % (f(cx), f(cy), f(r * 0.62), c, f(r * 0.18)))
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            svg.line(cx + dx * r * 0.35, cy + dy * r * 0.35, cx + dx * r * 0.95, cy + dy * r * 0.95, c, r * 0.16)
+
+
+def furniture_art():
+    """Suit marks, side strips and leader badges for card views, and the card back."""
+    out = {}
+    for suit, accent in SUIT_ACCENT.items():
+        low = suit.lower()
+        svg = Svg(64, 64)
+        svg.circle(32, 32, 30, PALETTES[suit][3])
+        suit_symbol(svg, suit, accent, 32, 32, 20)
+        out['suit_troop_' + low] = svg.text()
+        svg = Svg(64, 64)
+        svg.poly([(32, 2), (58, 17), (58, 47), (32, 62), (6, 47), (6, 17)], '#0d0c12')
+        svg.poly([(32, 2), (58, 17), (58, 47), (32, 62), (6, 47), (6, 17)], 'none', ' stroke="%s" stroke-width="3"' % EYE)
+        suit_symbol(svg, suit, accent, 32, 32, 18)
+        out['suit_korvane_' + low] = svg.text()
+        for who, edge in (('troop', accent), ('korvane', EYE)):
+            svg = Svg(24, 300)
+            svg.rect(0, 0, 24, 300, svg.grad('strip', PALETTES[suit][1], PALETTES[suit][3]))
+            svg.rect(20, 0, 4, 300, edge)
+            for y in range(20, 300, 40):
+                svg.poly([(0, y), (10, y + 8), (0, y + 16)], edge, ' fill-opacity="0.6"')
+            out['border_%s_%s' % (who, low)] = svg.text()
+        svg = Svg(64, 64)
+        svg.poly([(32, 4), (40, 22), (60, 24), (45, 37), (50, 58), (32, 47), (14, 58), (19, 37), (4, 24), (24, 22)], accent)
+        svg.poly([(32, 16), (37, 27), (48, 28), (40, 35), (42, 47), (32, 41), (22, 47), (24, 35), (16, 28), (27, 27)], PALETTES[suit][3])
+        out['leaderbadge_' + low] = svg.text()
+    svg = Svg(CARD_W, CARD_H)
+    svg.rect(0, 0, CARD_W, CARD_H, svg.grad('back', '#1a1620', '#0a090d'))
+    for row in range(0, 12):
+        for col in range(0, 8):
+            x = col * 34 + (row % 2) * 17
+            y = row * 28
+            svg.poly([(x, y - 10), (x + 12, y - 4), (x + 12, y + 10), (x, y + 16), (x - 12, y + 10), (x - 12, y - 4)],
+                     'none', ' stroke="#2c2630" stroke-width="1.5"')
+    svg.path('M12 12 H228 V288 H12 Z', stroke='#5a4330', width=3)
+    svg.circle(120, 150, 46, '#121017')
+    svg.circle(120, 150, 46, 'none', ' stroke="%s" stroke-width="3"' % M_WARM)
+    svg.poly([(120, 116), (150, 176), (90, 176)], M_WARM)
+    svg.poly([(120, 140), (134, 170), (106, 170)], '#121017')
+    out['card_back'] = svg.text()
+    return out
+
+
 # ---------------------------------------------------------------- driver
 
 def load_content(content_dir):
@@ -990,6 +1054,8 @@ def main():
             images[front] = overlays[front]()
     for m in missions:
         images.setdefault(m['graphic'], mission_art(m['graphic'], random.Random(m['graphic'])))
+    for name, text in furniture_art().items():
+        images.setdefault(name, text)
     for name, text in sorted(images.items()):
         with open(os.path.join(out_dir, name + '.svg'), 'w') as fh:
             fh.write(text)
