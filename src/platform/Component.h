@@ -58,6 +58,8 @@ public:
     virtual void Layout() {}
     // Draw pass, in draw order.
     virtual void Draw(DrawContext& context) {}
+    // After the node's children have drawn (a clip ends here).
+    virtual void DrawAfterChildren(DrawContext& context) {}
 
     // Input. A node can take the pointer when one of its components is a pointer target
     // (images by default); the tap goes to the nearest handler at or above it.

@@ -41,7 +41,8 @@ public:
         Color clearColor = Color::Black();
     };
 
-    explicit Engine(Config config = {});
+    Engine();
+    explicit Engine(Config config);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -57,8 +58,7 @@ public:
     std::vector<Node*> Roots() const;
     // A node by path from the roots ("Canvas/Panel/OK"), or null.
     Node* Find(const std::string& path) const;
-    // Destroyed at the end of the current frame (at once when no frame is running and
-    // `immediateOutsideFrame`, which tests and shutdown use).
+    // Destroyed at the end of the current frame (of the next one when called between frames).
     void Destroy(Node* node);
     void Destroy(Component* component);
     // Moves the node's root to the persistent roots, kept across scene replacement.
@@ -82,6 +82,10 @@ public:
     void Run();
     void Quit() { _quit = true; }
     bool quitRequested() const { return _quit; }
+
+    // Writes the next frame, as drawn, to a PNG before it is presented.
+    void RequestScreenshot(const std::string& pngPath) { _screenshotPath = pngPath; _screenshotOk = false; }
+    bool screenshotWritten() const { return _screenshotOk; }
 
     // Application pause / resume, passed to every active component.
     void NotifyApplicationPause(bool paused);
@@ -131,6 +135,9 @@ private:
     std::vector<Component*> _destroyComponents;
     std::vector<std::pair<int, std::string>> _sceneNames;
     std::vector<Component*> _scratch;
+    std::string _screenshotPath;
+    bool _screenshotOk = false;
+    bool _paused = false;
     uint64_t _frameCount = 0;
     uint64_t _creationCounter = 0;
     double _time = 0.0;

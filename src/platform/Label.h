@@ -65,7 +65,7 @@ public:
     uint64_t ownRasterisations() const { return _rasterisations; }
 
 private:
-    void MarkDirty() { _dirty = true; }
+    void MarkDirty() { _dirty = _fitDirty = true; }
 
     std::string _text;
     std::string _font = "DejaVuSans";
@@ -81,7 +81,9 @@ private:
     bool _wrap = true;
 
     bool _dirty = true;
+    bool _fitDirty = true;
     Vec2 _rasterRectSize{-1.0f, -1.0f};
+    Vec2 _fitRectSize{-1.0f, -1.0f};
     float _rasterPixelScale = 0.0f;
     std::shared_ptr<Texture> _texture;
     const void* _textureRenderer = nullptr;

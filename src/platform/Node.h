@@ -117,11 +117,15 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    friend class SceneManager;
+    friend class Scene;
     Node(Engine* engine, std::string name);
 
     void AttachComponent(std::unique_ptr<Component> component);
     static bool ComponentPendingDestroy(const Component* c);
     void RefreshActiveInHierarchy(bool parentActive);
+    void SetInWorldTree(bool inWorld);
+    bool _pendingDestroyTearDown() const { return _tearingDown; }
 
     Engine* _engine = nullptr;
     std::string _name;
@@ -130,9 +134,11 @@ private:
     bool _inWorld = false;
     bool _persist = false;
     bool _pendingDestroy = false;
+    bool _tearingDown = false;
     uint64_t _creationIndex = 0;
     int _sceneId = 0;
     Node* _parent = nullptr;
+    std::vector<std::unique_ptr<Node>>* _rootList = nullptr;  // where a root is kept
     std::vector<std::unique_ptr<Node>> _children;
     std::vector<std::unique_ptr<Component>> _components;
 };

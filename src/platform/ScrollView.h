@@ -24,6 +24,7 @@ public:
     void OnDrag(const PointerEvent& e) override;
     void Layout() override;
     void Draw(DrawContext& context) override;
+    void DrawAfterChildren(DrawContext& context) override;
     std::string TypeName() const override { return "ScrollView"; }
 
     // Engine: draws of the subtree are clipped to the viewport while inside it.

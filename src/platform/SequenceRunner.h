@@ -28,11 +28,13 @@ public:
     void Tick(double dt, uint64_t frame);
     int RunningCount() const;
     void Clear();
+    // Forgets the ended and stopped ones (not while ticking).
+    void Sweep();
 
 private:
     // Resumes as far as it goes this frame; false once it has ended.
     bool Advance(SequenceHandle::State& s, double dt);
-    void Sweep();
+    void Finish(SequenceHandle::State& s);
     std::vector<std::shared_ptr<SequenceHandle::State>> _running;
     bool _ticking = false;
 };

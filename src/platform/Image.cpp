@@ -1,0 +1,73 @@
+#include "platform/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+
+namespace korvane {
+
+bool Image::SetSpriteByName(const std::string& name) {
+    auto s = Resources::LoadSprite(name);
+    if (!s) return false;
+    sprite = std::move(s);
+    return true;
+}
+
+void Image::Draw(DrawContext& ctx) {
+    Vec2 rs = ctx.rectSize;
+    if (rs.x <= 0 || rs.y <= 0) return;
+    float a = std::clamp(ctx.alpha * (color.a / 255.0f), 0.0f, 1.0f);
+    if (a <= 0.001f) return;
+    Vec2 sz{rs.x * ctx.totalScale.x, rs.y * ctx.totalScale.y};
+    Vec2 centre = ctx.localToScreen.Apply({rs.x / 2, rs.y / 2});
+    RectF dest{centre.x - sz.x / 2, centre.y - sz.y / 2, sz.x, sz.y};
+    float fill = std::clamp(fillAmount, 0.0f, 1.0f);
+    if (fillMethod != FillMethod::eNone && fill <= 0) return;
+    Color tint{color.r, color.g, color.b, uint8_t(a * 255.0f + 0.5f)};
+    if (!sprite) {
+        // The fill shrinks the rect toward its start (turned rects fill in their own frame
+        // only approximately; the game fills unrotated bars).
+        if (fillMethod == FillMethod::eHorizontal) dest.w *= fill;
+        if (fillMethod == FillMethod::eVertical) {
+            dest.y += dest.h * (1 - fill);
+            dest.h *= fill;
+        }
+        ctx.renderer->FillRect(dest, tint, ctx.totalRotation);
+        return;
+    }
+    if (preserveAspect && sprite->naturalWidth() > 0 && sprite->naturalHeight() > 0) {
+        float aspect = float(sprite->naturalWidth()) / float(sprite->naturalHeight());
+        if (dest.w / dest.h > aspect) {
+            float w = dest.h * aspect;
+            dest.x += (dest.w - w) / 2;
+            dest.w = w;
+        } else {
+            float h = dest.w / aspect;
+            dest.y += (dest.h - h) / 2;
+            dest.h = h;
+        }
+    }
+    int pw = std::max(1, int(std::lround(dest.w * ctx.pixelScale)));
+    int ph = std::max(1, int(std::lround(dest.h * ctx.pixelScale)));
+    auto tex = sprite->TextureFor(*ctx.renderer, pw, ph);
+    if (!tex) return;
+    DrawQuad q;
+    q.source = {0, 0, float(tex->width()), float(tex->height())};
+    if (fillMethod == FillMethod::eHorizontal) {
+        q.source.w *= fill;
+        dest.w *= fill;
+    } else if (fillMethod == FillMethod::eVertical) {
+        q.source.y += q.source.h * (1 - fill);
+        q.source.h *= fill;
+        dest.y += dest.h * (1 - fill);
+        dest.h *= fill;
+    }
+    q.dest = dest;
+    q.angle = ctx.totalRotation;
+    q.tint = tint;
+    ctx.renderer->DrawTexture(*tex, q);
+}
+
+} // namespace korvane

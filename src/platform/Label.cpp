@@ -1,0 +1,285 @@
+#include "platform/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/Fonts.h"
+#include "platform/Node.h"
+#include "platform/Renderer.h"
+#include "platform/RichText.h"
+
+namespace korvane {
+
+namespace {
+std::atomic<uint64_t> gRasterisations{0};
+
+struct Piece {
+    std::string text;
+    bool bold = false;
+    Color color;
+    int px = 1;
+    float x = 0, width = 0;
+    int codepoints = 0;
+};
+struct Line {
+    std::vector<Piece> pieces;
+    float width = 0, height = 0;
+};
+struct TextLayout {
+    std::vector<Line> lines;
+    float width = 0, height = 0;
+};
+
+float MeasurePx(TTF_Font* f, const std::string& s) {
+    if (!f || s.empty()) return 0;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    return float(w);
+}
+
+// Lays the runs out in lines no wider than `maxWidth` (logical pixels) when wrapping.
+TextLayout Lay(const std::vector<RichTextRun>& runs, const std::string& family, float size, float nominal,
+               Color baseColor, float maxWidth, bool wrap, float ps) {
+    TextLayout out;
+    Line line;
+    auto endLine = [&](float fallbackHeight) {
+        if (line.height <= 0) line.height = fallbackHeight;
+        out.width = std::max(out.width, line.width);
+        out.height += line.height;
+        out.lines.push_back(std::move(line));
+        line = Line{};
+    };
+    float defaultHeight = 0;
+    for (auto& run : runs) {
+        float runSize = run.absoluteSize > 0 ? float(run.absoluteSize) * size / nominal : size;
+        int px = std::max(1, int(std::lround(runSize * ps)));
+        TTF_Font* font = Fonts::Get(family, run.bold, px);
+        float lineSkip = font ? float(TTF_FontLineSkip(font)) / ps : runSize * 1.2f;
+        if (defaultHeight <= 0) defaultHeight = lineSkip;
+        Color color = run.hasColor ? run.color : baseColor;
+        // Words keep their trailing space so the visible count includes spaces.
+        size_t i = 0;
+        const std::string& t = run.text;
+        while (i < t.size()) {
+            if (t[i] == '\n') {
+                Piece nl;
+                nl.codepoints = 1;
+                nl.px = px;
+                nl.x = line.width;
+                line.pieces.push_back(nl);
+                line.height = std::max(line.height, lineSkip);
+                endLine(lineSkip);
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < t.size() && t[j] != ' ' && t[j] != '\n') ++j;
+            while (j < t.size() && t[j] == ' ') ++j;
+            std::string word = t.substr(i, j - i);
+            std::string trimmed = word;
+            while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+            float w = MeasurePx(font, word) / ps;
+            float wTrim = MeasurePx(font, trimmed) / ps;
+            if (wrap && !line.pieces.empty() && line.width + wTrim > maxWidth + 0.5f) endLine(lineSkip);
+            Piece p;
+            p.text = word;
+            p.bold = run.bold;
+            p.color = color;
+            p.px = px;
+            p.x = line.width;
+            p.width = w;
+            p.codepoints = RichText::CodePoints(word);
+            line.pieces.push_back(std::move(p));
+            line.width += w;
+            line.height = std::max(line.height, lineSkip);
+            i = j;
+        }
+    }
+    if (!line.pieces.empty() || out.lines.empty()) endLine(defaultHeight > 0 ? defaultHeight : size * 1.2f);
+    // Trailing spaces do not count against the width.
+    out.width = 0;
+    for (auto& l : out.lines) {
+        float w = l.width;
+        if (!l.pieces.empty()) {
+            auto& last = l.pieces.back();
+            std::string trimmed = last.text;
+            while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+            if (trimmed.size() != last.text.size()) {
+                TTF_Font* f = Fonts::Get(family, last.bold, last.px);
+                w = last.x + MeasurePx(f, trimmed) / ps;
+            }
+        }
+        l.width = w;
+        out.width = std::max(out.width, w);
+    }
+    return out;
+}
+} // namespace
+
+uint64_t Label::RasterisationCount() { return gRasterisations.load(); }
+
+void Label::SetText(const std::string& text) {
+    if (text == _text) return;
+    _text = text;
+    MarkDirty();
+}
+void Label::SetFont(const std::string& family) {
+    if (family == _font) return;
+    _font = family;
+    MarkDirty();
+}
+void Label::SetFontSize(float size) {
+    if (size == _fontSize) return;
+    _fontSize = size;
+    MarkDirty();
+}
+void Label::SetAutoSize(bool on, float minSize, float maxSize) {
+    _autoSize = on;
+    _fontSizeMin = std::max(1.0f, std::min(minSize, maxSize));
+    _fontSizeMax = std::max(_fontSizeMin, maxSize);
+    MarkDirty();
+}
+void Label::SetFontSizeMax(float maxSize) {
+    if (maxSize == _fontSizeMax) return;
+    _fontSizeMax = std::max(_fontSizeMin, maxSize);
+    MarkDirty();
+}
+void Label::SetMaxVisibleCharacters(int n) {
+    if (n == _maxVisible) return;
+    _maxVisible = n;
+    MarkDirty();
+}
+int Label::visibleLength() const { return RichText::VisibleLength(_text); }
+void Label::SetColor(Color c) {
+    if (c == _color) return;
+    _color = c;
+    MarkDirty();
+}
+void Label::SetAlignment(HAlign h, VAlign v) {
+    if (h == _hAlign && v == _vAlign) return;
+    _hAlign = h;
+    _vAlign = v;
+    MarkDirty();
+}
+void Label::SetWrap(bool wrap) {
+    if (wrap == _wrap) return;
+    _wrap = wrap;
+    MarkDirty();
+}
+
+bool Label::Refresh() {
+    Vec2 rs = node() ? node()->RectSize() : Vec2{0, 0};
+    auto runs = RichText::Parse(_text);
+    if (!_autoSize) {
+        _fittedSize = _fontSize;
+        auto l = Lay(runs, _font, _fontSize, _fontSize, _color, rs.x, _wrap, 1.0f);
+        return l.height <= rs.y + 0.5f && (!_wrap || l.width <= rs.x + 0.5f);
+    }
+    // The largest whole size that fits, found by halving.
+    auto fits = [&](int s) {
+        auto l = Lay(runs, _font, float(s), _fontSizeMax, _color, rs.x, _wrap, 1.0f);
+        return l.height <= rs.y + 0.5f && l.width <= rs.x + 0.5f;
+    };
+    int lo = int(std::ceil(_fontSizeMin)), hi = int(std::floor(_fontSizeMax));
+    if (hi < lo) hi = lo;
+    if (fits(hi)) {
+        _fittedSize = float(hi);
+        return true;
+    }
+    if (!fits(lo)) {
+        _fittedSize = float(lo);
+        return false;
+    }
+    while (hi - lo > 1) {
+        int mid = (lo + hi) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid;
+    }
+    _fittedSize = float(lo);
+    return true;
+}
+
+void Label::Layout() {
+    if (!node()) return;
+    Vec2 rs = node()->RectSize();
+    // The fit runs here so the chosen size can be read after a frame; Draw rasterises.
+    if (_fitDirty || rs != _fitRectSize) {
+        Refresh();
+        _fitRectSize = rs;
+        _fitDirty = false;
+    }
+}
+
+void Label::Draw(DrawContext& ctx) {
+    Vec2 rs = ctx.rectSize;
+    if (rs.x <= 0 || rs.y <= 0 || _text.empty() || _maxVisible <= 0) return;
+    bool stale = _dirty || rs != _rasterRectSize || ctx.pixelScale != _rasterPixelScale ||
+                 _textureRenderer != ctx.renderer || !_texture;
+    if (stale) {
+        if (rs != _fitRectSize || _fitDirty) Refresh();
+        _fitRectSize = rs;
+        _texture.reset();
+        float ps = ctx.pixelScale;
+        auto runs = RichText::Parse(_text);
+        float size = fontSize();
+        float nominal = _autoSize ? _fontSizeMax : _fontSize;
+        TextLayout lay = Lay(runs, _font, size, nominal, _color, rs.x, _wrap, ps);
+        int W = std::max(1, int(std::ceil(rs.x * ps))), H = std::max(1, int(std::ceil(rs.y * ps)));
+        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surf) {
+            SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 0, 0, 0, 0));
+            float y = 0;
+            if (_vAlign == VAlign::eMiddle) y = (rs.y - lay.height) / 2;
+            else if (_vAlign == VAlign::eBottom) y = rs.y - lay.height;
+            int visibleLeft = _maxVisible;
+            for (auto& line : lay.lines) {
+                float x = 0;
+                if (_hAlign == HAlign::eCenter) x = (rs.x - line.width) / 2;
+                else if (_hAlign == HAlign::eRight) x = rs.x - line.width;
+                for (auto& p : line.pieces) {
+                    if (visibleLeft <= 0) break;
+                    std::string shown = p.codepoints > visibleLeft ? RichText::FirstCodePoints(p.text, visibleLeft) : p.text;
+                    visibleLeft -= std::min(p.codepoints, visibleLeft);
+                    if (shown.empty() || shown == "\n") continue;
+                    TTF_Font* f = Fonts::Get(_font, p.bold, p.px);
+                    if (!f) continue;
+                    SDL_Color c{p.color.r, p.color.g, p.color.b, p.color.a};
+                    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, shown.c_str(), c);
+                    if (!glyphs) continue;
+                    // Baselines line up: pieces of a smaller size sit lower in a taller line.
+                    float pieceHeight = float(TTF_FontLineSkip(f)) / ps;
+                    SDL_Rect dst{int(std::lround((x + p.x) * ps)), int(std::lround((y + line.height - pieceHeight) * ps)),
+                                 glyphs->w, glyphs->h};
+                    SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+                    SDL_BlitSurface(glyphs, nullptr, surf, &dst);
+                    SDL_FreeSurface(glyphs);
+                }
+                y += line.height;
+            }
+            _texture = ctx.renderer->CreateTexture(surf);
+            SDL_FreeSurface(surf);
+        }
+        ++_rasterisations;
+        ++gRasterisations;
+        _dirty = false;
+        _fitDirty = false;
+        _rasterRectSize = rs;
+        _rasterPixelScale = ctx.pixelScale;
+        _textureRenderer = ctx.renderer;
+    }
+    if (!_texture) return;
+    DrawQuad q;
+    q.source = {0, 0, float(_texture->width()), float(_texture->height())};
+    Vec2 centre = ctx.localToScreen.Apply({rs.x / 2, rs.y / 2});
+    Vec2 sz{rs.x * ctx.totalScale.x, rs.y * ctx.totalScale.y};
+    q.dest = {centre.x - sz.x / 2, centre.y - sz.y / 2, sz.x, sz.y};
+    q.angle = ctx.totalRotation;
+    q.tint = {255, 255, 255, uint8_t(std::clamp(ctx.alpha, 0.0f, 1.0f) * 255.0f + 0.5f)};
+    ctx.renderer->DrawTexture(*_texture, q);
+}
+
+} // namespace korvane

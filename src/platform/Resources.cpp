@@ -1,0 +1,174 @@
+#include "platform/Resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "core/Paths.h"
+#include "core/Utility.h"
+#include "platform/Renderer.h"
+#include "platform/Skeleton.h"
+
+namespace korvane {
+
+namespace {
+std::map<std::string, std::shared_ptr<Resource>>& Cache() {
+    static std::map<std::string, std::shared_ptr<Resource>> cache;
+    return cache;
+}
+
+bool SafeName(const std::string& name) {
+    return !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The width and height an SVG asks for (viewBox, else width/height), or 0.
+void SvgSize(const std::string& svg, int& w, int& h) {
+    w = h = 0;
+    std::smatch m;
+    static const std::regex viewBox(R"(viewBox\s*=\s*"\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+)\s*")");
+    static const std::regex wAttr(R"(<svg[^>]*\swidth\s*=\s*"([\d.]+))");
+    static const std::regex hAttr(R"(<svg[^>]*\sheight\s*=\s*"([\d.]+))");
+    if (std::regex_search(svg, m, viewBox)) {
+        w = int(std::stof(m[1]));
+        h = int(std::stof(m[2]));
+        return;
+    }
+    if (std::regex_search(svg, m, wAttr)) w = int(std::stof(m[1]));
+    if (std::regex_search(svg, m, hAttr)) h = int(std::stof(m[1]));
+}
+
+bool PngSize(const std::string& bytes, int& w, int& h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) return false;
+    w = s->w;
+    h = s->h;
+    SDL_FreeSurface(s);
+    return true;
+}
+
+std::filesystem::path Assets() { return std::filesystem::path(Paths::AssetsDir()); }
+} // namespace
+
+Sprite::Sprite(std::string name, std::string bytes, bool isSvg, int w, int h)
+    : Resource(std::move(name)), _bytes(std::move(bytes)), _isSvg(isSvg), _naturalWidth(w), _naturalHeight(h) {}
+
+std::shared_ptr<Texture> Sprite::TextureFor(Renderer& renderer, int pw, int ph) {
+    if (!_isSvg) pw = ph = 0;  // bitmaps have one texture, scaled when drawn
+    auto key = std::make_tuple(static_cast<const Renderer*>(&renderer), pw, ph);
+    if (auto it = _cache.find(key); it != _cache.end()) return it->second;
+    SDL_RWops* rw = SDL_RWFromConstMem(_bytes.data(), int(_bytes.size()));
+    SDL_Surface* s = nullptr;
+    if (rw) s = _isSvg ? IMG_LoadSizedSVG_RW(rw, pw, ph) : IMG_Load_RW(rw, 0);
+    if (rw) SDL_RWclose(rw);
+    std::shared_ptr<Texture> tex;
+    if (s) {
+        tex = renderer.CreateTexture(s);
+        SDL_FreeSurface(s);
+        ++_rasterCount;
+    } else if (!_warned) {
+        _warned = true;
+        Utility::DebugWarning("Resources", "image " + _name + " could not be decoded: " + IMG_GetError());
+    }
+    // A few sizes per sprite at most in practice; a sprite animating its size would grow
+    // the cache, so keep it bounded.
+    if (_cache.size() > 32) _cache.clear();
+    _cache[key] = tex;
+    return tex;
+}
+
+std::shared_ptr<Sprite> Resources::SpriteFromSvg(const std::string& name, const std::string& svg) {
+    int w, h;
+    SvgSize(svg, w, h);
+    return std::make_shared<Sprite>(name, svg, true, w, h);
+}
+
+std::shared_ptr<Sprite> Resources::SpriteFromTexture(const TextureResource& t) {
+    return std::make_shared<Sprite>(t.name(), t.bytes(), false, t.width(), t.height());
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
+    if (!SafeName(name)) return nullptr;
+    auto& cache = Cache();
+    std::string key = "sprite:" + name;
+    if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<Sprite>(it->second);
+    std::shared_ptr<Sprite> out;
+    if (auto svg = ReadFile(Assets() / "art" / (name + ".svg"))) {
+        out = SpriteFromSvg(name, *svg);
+    } else if (auto png = ReadFile(Assets() / "art" / (name + ".png"))) {
+        int w = 0, h = 0;
+        if (PngSize(*png, w, h)) out = std::make_shared<Sprite>(name, std::move(*png), false, w, h);
+        else Utility::DebugWarning("Resources", "art/" + name + ".png is not a readable PNG");
+    }
+    if (out) cache[key] = out;
+    return out;
+}
+
+std::shared_ptr<TextureResource> Resources::LoadTexture(const std::string& name) {
+    if (!SafeName(name)) return nullptr;
+    auto& cache = Cache();
+    std::string key = "texture:" + name;
+    if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<TextureResource>(it->second);
+    auto png = ReadFile(Assets() / "textures" / (name + ".png"));
+    if (!png) return nullptr;
+    int w = 0, h = 0;
+    if (!PngSize(*png, w, h)) {
+        Utility::DebugWarning("Resources", "textures/" + name + ".png is not a readable PNG");
+        return nullptr;
+    }
+    auto out = std::make_shared<TextureResource>(name, std::move(*png), w, h);
+    cache[key] = out;
+    return out;
+}
+
+std::shared_ptr<TextResource> Resources::LoadText(const std::string& name) {
+    if (!SafeName(name)) return nullptr;
+    auto& cache = Cache();
+    std::string key = "text:" + name;
+    if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<TextResource>(it->second);
+    auto text = ReadFile(Assets() / "text" / (name + ".txt"));
+    if (!text) text = ReadFile(Assets() / "text" / (name + ".json"));
+    if (!text) return nullptr;
+    auto out = std::make_shared<TextResource>(name, std::move(*text));
+    cache[key] = out;
+    return out;
+}
+
+std::shared_ptr<SkeletonData> Resources::LoadSkeletonData(const std::string& name) {
+    if (!SafeName(name)) return nullptr;
+    auto& cache = Cache();
+    std::string key = "skeleton:" + name;
+    if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<SkeletonData>(it->second);
+    auto text = ReadFile(Assets() / "skeletons" / (name + ".json"));
+    if (!text) return nullptr;
+    auto out = SkeletonData::Parse(name, *text);
+    if (out) cache[key] = out;
+    return out;
+}
+
+std::shared_ptr<Resource> Resources::Load(const std::string& name) {
+    if (auto s = LoadSprite(name)) return s;
+    if (auto t = LoadTexture(name)) return t;
+    if (auto k = LoadSkeletonData(name)) return k;
+    if (auto x = LoadText(name)) return x;
+    return nullptr;
+}
+
+void Resources::ClearCache() { Cache().clear(); }
+
+} // namespace korvane

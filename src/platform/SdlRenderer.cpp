@@ -1,0 +1,142 @@
+#include "platform/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "core/Utility.h"
+
+namespace korvane {
+
+namespace {
+class SdlTexture final : public Texture {
+public:
+    SdlTexture(SDL_Texture* t, int w, int h) : Texture(w, h), texture(t) {}
+    ~SdlTexture() override {
+        if (texture) SDL_DestroyTexture(texture);
+    }
+    SDL_Texture* texture;
+};
+
+SDL_Rect Round(const RectF& r) {
+    return {int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.x + r.w)) - int(std::lround(r.x)),
+            int(std::lround(r.y + r.h)) - int(std::lround(r.y))};
+}
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Window* window, bool software) {
+    Uint32 flags = software ? SDL_RENDERER_SOFTWARE : (SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    _renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!_renderer && !software) _renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_renderer) {
+        Utility::DebugWarning("Renderer", std::string("no SDL renderer: ") + SDL_GetError());
+        return;
+    }
+    // One portrait layout for every window: scaled to fit, letterboxed.
+    SDL_RenderSetLogicalSize(_renderer, kLogicalWidth, kLogicalHeight);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    _white = CreateTexture(white);
+    SDL_FreeSurface(white);
+}
+
+SdlRenderer::~SdlRenderer() {
+    _white.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+}
+
+void SdlRenderer::BeginFrame(Color c) {
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);  // the letterbox bars
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_Rect all{0, 0, kLogicalWidth, kLogicalHeight};
+    SDL_RenderFillRect(_renderer, &all);
+}
+
+void SdlRenderer::EndFrame() { SDL_RenderPresent(_renderer); }
+
+std::shared_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, surface);
+    if (!t) {
+        Utility::DebugWarning("Renderer", std::string("texture not made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++texturesCreated;
+    return std::make_shared<SdlTexture>(t, surface->w, surface->h);
+}
+
+void SdlRenderer::DrawTexture(const Texture& texture, const DrawQuad& q) {
+    auto& t = static_cast<const SdlTexture&>(texture);
+    SDL_SetTextureColorMod(t.texture, q.tint.r, q.tint.g, q.tint.b);
+    SDL_SetTextureAlphaMod(t.texture, q.tint.a);
+    SDL_Rect src = Round(q.source);
+    SDL_FRect dst{q.dest.x, q.dest.y, q.dest.w, q.dest.h};
+    SDL_RenderCopyExF(_renderer, t.texture, &src, &dst, q.angle, nullptr, SDL_FLIP_NONE);
+    ++quadsDrawn;
+}
+
+void SdlRenderer::FillRect(const RectF& dest, Color color, float angle) {
+    ++rectsFilled;
+    if (std::fabs(angle) > 0.01f && _white) {
+        DrawQuad q{{0, 0, 1, 1}, dest, angle, color};
+        DrawTexture(*_white, q);
+        return;
+    }
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_FRect r{dest.x, dest.y, dest.w, dest.h};
+    SDL_RenderFillRectF(_renderer, &r);
+}
+
+void SdlRenderer::ApplyClip() {
+    if (_clips.empty()) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    SDL_Rect r = Round(_clips.back());
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+void SdlRenderer::PushClip(const RectF& rect) {
+    RectF r = rect;
+    if (!_clips.empty()) {
+        const RectF& o = _clips.back();
+        float x0 = std::max(r.x, o.x), y0 = std::max(r.y, o.y);
+        float x1 = std::min(r.x + r.w, o.x + o.w), y1 = std::min(r.y + r.h, o.y + o.h);
+        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    _clips.push_back(r);
+    ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+    if (!_clips.empty()) _clips.pop_back();
+    ApplyClip();
+}
+
+float SdlRenderer::PixelScale() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    float s = std::min(float(w) / kLogicalWidth, float(h) / kLogicalHeight);
+    return s > 0 ? s : 1.0f;
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    // Read the whole output, not just the logical viewport.
+    SDL_Rect vp;
+    SDL_RenderGetViewport(_renderer, &vp);
+    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+    if (ok) ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Utility::DebugWarning("Renderer", "screenshot not written to " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+} // namespace korvane

@@ -1,0 +1,9 @@
+#include "shell/ManagerRoot.h"
+
+#include "shell/Manager.h"
+
+namespace korvane {
+
+void ManagerRoot::Awake() { Manager::SetManagersRoot(node()); }
+
+} // namespace korvane
