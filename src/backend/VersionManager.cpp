@@ -46,11 +46,16 @@ std::string ClientVersion::ToString() const {
 
 namespace {
 // The gate is asked every two seconds; a bad value is worth one warning, not thousands.
-void WarnOnce(const std::string& message) {
+std::set<std::string>& Warned() {
     static std::set<std::string> warned;
-    if (warned.insert(message).second) Utility::DebugWarning("VersionManager", message);
+    return warned;
+}
+void WarnOnce(const std::string& message) {
+    if (Warned().insert(message).second) Utility::DebugWarning("VersionManager", message);
 }
 } // namespace
+
+void VersionManager::ForgetWarnings() { Warned().clear(); }
 
 bool VersionManager::IsLowerThanLimit(const std::string& version, const std::string& limit, const char* limitName) {
     auto app = ClientVersion::Parse(version);

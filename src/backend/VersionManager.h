@@ -50,6 +50,9 @@ public:
     // Records that an optional update was just offered (the update screen, when not forced).
     static void NoteOptionalOfferShown();
 
+    // Forgets which unreadable versions were already warned about (tests).
+    static void ForgetWarnings();
+
     // The store link of this installation: the Amazon form for Amazon installs, else Google Play.
     static std::string StoreURL();
 };

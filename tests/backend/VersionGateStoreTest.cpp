@@ -36,6 +36,7 @@ class VersionGateStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GlobalSettings::ResetToShipping();
+        VersionManager::ForgetWarnings();
         std::string pattern = (fs::temp_directory_path() / "korvane-version-XXXXXX").string();
         dir = mkdtemp(pattern.data()) ? pattern : std::string();
         udm = std::make_unique<UserDataManager>(dir);

@@ -82,6 +82,7 @@ TEST(VersionGate, ForcedAndOptionalFollowTheLimits) {
 }
 
 TEST(VersionGate, InvalidLimitsCountAsAbsentWithOneWarning) {
+    VersionManager::ForgetWarnings();
     LogCapture log;
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(VersionManager::NeedsForcedUpdate("1.0", "1.x"));
     int warnings = 0;
