@@ -69,6 +69,10 @@ std::vector<std::string> ContentCheck::CheckReferences() {
             if (!IsPackName(line.drawkey) && !CardDB::BaseCardExists(line.drawkey))
                 errors.push_back("pack (" + packName + ") draw " + std::to_string(line.drawnum) +
                                  " id is neither a pack nor a card : " + line.drawkey);
+            else if (IsPackName(line.drawkey) && !CardDB::GetCardPool(line.drawkey + ".1"))
+                // Another pack is drawn from through its slot 1; without one the draw gives nothing.
+                errors.push_back("pack (" + packName + ") draw " + std::to_string(line.drawnum) +
+                                 " names a pack without a draw 1 : " + line.drawkey);
 
     for (const std::string& key : CardDB::baseCardsByType[CardType::Schematic]) {
         const BaseCard* card = CardDB::GetBaseCard(key);

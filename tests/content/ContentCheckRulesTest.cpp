@@ -95,6 +95,16 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
              });
          },
          {"error: pack (loot_small) draw 2 id is neither a pack nor a card : ghost"}},
+        {"pack naming a pack without a first slot",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 for (Json& line : j["Packs"])
+                     if (line["packname"] == "loot_small") line["draw"] = 2;
+             });
+         },
+         {"error: pack (loot_drip_medium) draw 1 names a pack without a draw 1 : loot_small",
+          "error: pack (loot_drip_high) draw 1 names a pack without a draw 1 : loot_small",
+          "error: pack (reward_one) draw 1 names a pack without a draw 1 : loot_small"}},
         {"schematic of a missing tool",
          [](const FixtureCopy& f) {
              f.Edit("cards.json", [](Json& j) { CardById(j, "rifle_plan")["LinkedObject"] = "diary"; });
