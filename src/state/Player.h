@@ -48,8 +48,8 @@ public:
     void CreditMissionCompleted();
 
     // A new game's first cards and first mission, once per store. Returns false (with a
-    // warning) when the content lacks the first pack recipe or mission; the flag is then
-    // left unset so that the grant is tried again with content that has them.
+    // warning, granting nothing) when the content lacks the first pack recipe or mission;
+    // the flag then stays unset so that content that has them grants them later.
     bool GrantInitialPackAndMission();
 
 private:
