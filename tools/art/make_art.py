@@ -989,12 +989,13 @@ def furniture_art():
         out['leaderbadge_' + low] = svg.text()
     svg = Svg(CARD_W, CARD_H)
     svg.rect(0, 0, CARD_W, CARD_H, svg.grad('back', '#1a1620', '#0a090d'))
+    hexes = []
     for row in range(0, 12):
         for col in range(0, 8):
             x = col * 34 + (row % 2) * 17
             y = row * 28
-            svg.poly([(x, y - 10), (x + 12, y - 4), (x + 12, y + 10), (x, y + 16), (x - 12, y + 10), (x - 12, y - 4)],
-                     'none', ' stroke="#2c2630" stroke-width="1.5"')
+            hexes.append('M%d %dl12 6v14l-12 6l-12-6v-14z' % (x, y - 10))
+    svg.path(''.join(hexes), stroke='#2c2630', width=1.5)
     svg.path('M12 12 H228 V288 H12 Z', stroke='#5a4330', width=3)
     svg.circle(120, 150, 46, '#121017')
     svg.circle(120, 150, 46, 'none', ' stroke="%s" stroke-width="3"' % M_WARM)
