@@ -1,5 +1,8 @@
 #include "audio/PlaySoundOnButtonClick.h"
 
+#include "platform/Button.h"
+#include "platform/Node.h"
+
 namespace korvane {
 
 SoundManager::eSoundDefine PlaySoundOnButtonClick::soundClipToPlay() {
@@ -9,5 +12,20 @@ SoundManager::eSoundDefine PlaySoundOnButtonClick::soundClipToPlay() {
 }
 
 void PlaySoundOnButtonClick::OnButtonClicked() { (void)SoundManager::PlaySound(soundClipToPlay()); }
+
+void PlaySoundOnButtonClick::Start() {
+    Button* button = node() ? node()->GetComponent<Button>() : nullptr;
+    if (button == nullptr) {
+        Utility::DebugWarning("PlaySoundOnButtonClick on '" + (node() ? node()->name() : std::string("?")) +
+                              "' has no button to listen to");
+        return;
+    }
+    _button = button;
+    _listener = button->AddOnClick([this] { OnButtonClicked(); });
+}
+
+void PlaySoundOnButtonClick::OnDestroy() {
+    if (Button* button = _button.get()) button->RemoveOnClick(_listener);
+}
 
 } // namespace korvane

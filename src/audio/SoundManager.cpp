@@ -110,14 +110,14 @@ std::optional<SoundPlayHandle> SoundManager::PlaySound(const std::string& soundN
 
 void SoundManager::PlaySoundAndForget(const std::string& soundName) { (void)PlaySound(soundName); }
 
-SoundWait SoundManager::PlaySoundAndWaitUntilFinished(eSoundDefine soundDefine) {
+SoundWait SoundManager::PlaySoundAndGetWait(eSoundDefine soundDefine) {
     if (soundDefine == eSoundDefine::INVALID || Instance() == nullptr) return SoundWait();
     std::string name = GetClipnameForSoundDefine(soundDefine);
     if (name.empty()) return SoundWait();
-    return PlaySoundAndWaitUntilFinished(name);
+    return PlaySoundAndGetWait(name);
 }
 
-SoundWait SoundManager::PlaySoundAndWaitUntilFinished(const std::string& soundName) {
+SoundWait SoundManager::PlaySoundAndGetWait(const std::string& soundName) {
     if (Instance() == nullptr) return SoundWait();
     AudioSystem* audio = AudioSystem::Instance();
     if (audio == nullptr) return SoundWait();

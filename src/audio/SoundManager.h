@@ -6,6 +6,7 @@
 #include "audio/AudioSystem.h"
 #include "core/EnumNames.h"
 #include "core/Utility.h"
+#include "platform/Sequence.h"
 
 namespace korvane {
 
@@ -100,9 +101,13 @@ public:
     static std::optional<SoundPlayHandle> PlaySound(eSoundDefine soundDefine);
     static std::optional<SoundPlayHandle> PlaySound(const std::string& soundName);
     static void PlaySoundAndForget(const std::string& soundName);
-    // Finished once the sound has ended; at once for INVALID, an empty name or no manager.
-    static SoundWait PlaySoundAndWaitUntilFinished(eSoundDefine soundDefine);
-    static SoundWait PlaySoundAndWaitUntilFinished(const std::string& soundName);
+    // Step sequences that end when the sound has finished; at once for INVALID, an empty
+    // name or no manager. Callers co_await them.
+    static Sequence PlaySoundAndWaitUntilFinished(eSoundDefine soundDefine);
+    static Sequence PlaySoundAndWaitUntilFinished(const std::string& soundName);
+    // The same play, watched by polling instead (frame loops of our own, tests).
+    static SoundWait PlaySoundAndGetWait(eSoundDefine soundDefine);
+    static SoundWait PlaySoundAndGetWait(const std::string& soundName);
     // Fades the playing variation out over 0.05 s.
     static void StopSound(const std::optional<SoundPlayHandle>& handle);
     static std::string GetClipnameForSoundDefine(eSoundDefine sd);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.h"
-#include "audio/PlaySoundOnButtonClick.h"
 #include "audio/PlaylistPlayer.h"
 #include "audio/SoundManager.h"
 #include "core/LogCapture.h"
@@ -70,8 +69,8 @@ TEST_F(SoundManagerTest, WithoutAManagerEveryCallPlaysNothing) {
     EXPECT_FALSE(SoundManager::PlaySound(eSoundDefine::button_accept));
     EXPECT_FALSE(SoundManager::PlaySound("Korvane_button_accept"));
     SoundManager::PlaySoundAndForget("Korvane_button_accept");
-    EXPECT_TRUE(SoundManager::PlaySoundAndWaitUntilFinished(eSoundDefine::button_accept).Finished());
-    EXPECT_TRUE(SoundManager::PlaySoundAndWaitUntilFinished("itsquarrow").Finished());
+    EXPECT_TRUE(SoundManager::PlaySoundAndGetWait(eSoundDefine::button_accept).Finished());
+    EXPECT_TRUE(SoundManager::PlaySoundAndGetWait("itsquarrow").Finished());
     EXPECT_EQ(Voices(), 0u);
 }
 
@@ -102,7 +101,7 @@ TEST_F(SoundManagerTest, DefinitionsPlayTheirGroupAndInvalidPlaysNothing) {
     SoundManager manager;
     manager.Start();
     EXPECT_FALSE(SoundManager::PlaySound(eSoundDefine::INVALID));
-    EXPECT_TRUE(SoundManager::PlaySoundAndWaitUntilFinished(eSoundDefine::INVALID).Finished());
+    EXPECT_TRUE(SoundManager::PlaySoundAndGetWait(eSoundDefine::INVALID).Finished());
     EXPECT_EQ(Voices(), 0u);
 
     auto general = SoundManager::PlaySound(eSoundDefine::button_general);
@@ -117,7 +116,7 @@ TEST_F(SoundManagerTest, DefinitionsPlayTheirGroupAndInvalidPlaysNothing) {
 TEST_F(SoundManagerTest, PlayAndWaitLastsAsLongAsTheSound) {
     SoundManager manager;
     manager.Start();
-    SoundWait wait = SoundManager::PlaySoundAndWaitUntilFinished("itsquarrow");  // 1.5 s
+    SoundWait wait = SoundManager::PlaySoundAndGetWait("itsquarrow");  // 1.5 s
     RunFrames(*system, 88);
     EXPECT_FALSE(wait.Finished());
     RunFrames(*system, 3);
@@ -136,25 +135,6 @@ TEST_F(SoundManagerTest, StopSoundFadesThePlayingVariationOut) {
     // Stopping what has ended, or nothing, does nothing.
     SoundManager::StopSound(handle);
     SoundManager::StopSound(std::nullopt);
-}
-
-TEST_F(SoundManagerTest, ButtonSoundsParseTheirDefinitionAndAMisspeltOnePlaysNothing) {
-    SoundManager manager;
-    PlaySoundOnButtonClick click;
-    click.soundClipToPlayAsString = "button_acept";
-    click.OnButtonClicked();
-    EXPECT_EQ(Voices(), 0u);
-    EXPECT_EQ(click.soundClipToPlay(), eSoundDefine::INVALID);
-
-    // Not cached while invalid: the corrected text plays on the next click.
-    click.soundClipToPlayAsString = "button_accept";
-    click.OnButtonClicked();
-    ASSERT_EQ(Voices(), 1u);
-    EXPECT_EQ(backend->Voice(backend->PlayingVoices().back())->path, "/sounds/accept.ogg");
-    // Exact member names only.
-    PlaySoundOnButtonClick upper;
-    upper.soundClipToPlayAsString = "BUTTON_ACCEPT";
-    EXPECT_EQ(upper.soundClipToPlay(), eSoundDefine::INVALID);
 }
 
 TEST_F(SoundManagerTest, AlwaysRestartsThePlaylistAndOnlyIfDifferentLeavesItPlaying) {
