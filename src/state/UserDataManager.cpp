@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,11 +37,15 @@ bool FileExists(const std::string& path) {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
+void (*gBetweenWriteChunks)() = nullptr;
+
 bool WriteAll(int fd, const std::string& content) {
+    constexpr size_t kChunk = 16 * 1024;
     const char* p = content.data();
     size_t left = content.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        if (p != content.data() && gBetweenWriteChunks) gBetweenWriteChunks();
+        ssize_t n = ::write(fd, p, std::min(left, kChunk));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -261,6 +266,8 @@ void UserDataManager::FinishSave(const SaveOutcome& outcome) {
     _inActOfSaving = false;
     Debug("Finished try saving UserData ... ");
 }
+
+void UserDataManager::SetBetweenWriteChunksHookForTests(void (*hook)()) { gBetweenWriteChunks = hook; }
 
 bool UserDataManager::WriteFileAtomically(const std::string& path, const std::string& content, std::string& failure) {
     const std::string temp = path + ".tmp";

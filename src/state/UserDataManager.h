@@ -79,6 +79,10 @@ public:
     // Writes `content` to `path` through a flushed temporary file renamed over it.
     static bool WriteFileAtomically(const std::string& path, const std::string& content, std::string& failure);
 
+    // Called between the chunks of every file write; a test slows writes down with it, to
+    // widen the moments in which a kill lands inside one.
+    static void SetBetweenWriteChunksHookForTests(void (*hook)());
+
     // What one save did; made on the worker, reported on the main thread.
     struct SaveOutcome {
         bool written = false;
