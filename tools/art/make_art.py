@@ -132,7 +132,32 @@ def card_backdrop(svg, key, pal, rng, city=True):
         skyline(svg, rng, svg.h * 0.72, mid, 70)
     else:
         hills(svg, rng, svg.h * 0.74, mid, 30)
+    landmark(svg, rng, mid, svg.h * 0.86)
     svg.rect(0, svg.h * 0.86, svg.w, svg.h * 0.14, dark)
+
+
+def landmark(svg, rng, color, base):
+    """One piece of the old world on the horizon, on the side away from the figure."""
+    kind = rng.choice(['pylon', 'water_tower', 'crane', 'arch', 'none'])
+    x = rng.choice([28, 212])
+    if kind == 'pylon':
+        svg.poly([(x - 14, base), (x - 2, base - 120), (x + 2, base - 120), (x + 14, base)], color)
+        for y in (base - 104, base - 84):
+            svg.line(x - 22, y, x + 22, y, color, 3)
+    elif kind == 'water_tower':
+        svg.line(x - 12, base, x - 8, base - 80, color, 3)
+        svg.line(x + 12, base, x + 8, base - 80, color, 3)
+        svg.rect(x - 18, base - 110, 36, 32, color, 4)
+        svg.poly([(x - 20, base - 110), (x, base - 124), (x + 20, base - 110)], color)
+    elif kind == 'crane':
+        svg.rect(x - 3, base - 140, 6, 140, color)
+        dx = 60 if x < 120 else -60
+        svg.line(x, base - 136, x + dx, base - 136, color, 4)
+        svg.line(x + dx * 0.8, base - 136, x + dx * 0.8, base - 100, color, 1.5)
+    elif kind == 'arch':
+        svg.path('M%s %s V%s Q%s %s %s %s V%s H%s V%s Q%s %s %s %s V%s Z' % (
+            f(x - 22), f(base), f(base - 60), f(x - 22), f(base - 84), f(x), f(base - 84), f(base - 84),
+            f(x), f(base - 70), f(x - 12), f(base - 70), f(x - 12), f(base - 56), f(base)), fill=color)
 
 
 # ---------------------------------------------------------------- people
@@ -291,9 +316,13 @@ def troop_art(card, rng):
     role = card['ID'].split('_', 2)[2]
     gender = card.get('Gender', 'Unisex')
     ground = CARD_H * 0.93
+    mirrored = rng.random() < 0.5
+    rim = 2.5 if mirrored else -2.5  # the light always comes from the left
+    if mirrored:
+        svg.group('translate(%d,0) scale(-1,1)' % CARD_W)
     if gender.startswith('Dog'):
         args = dict(ears=rng.choice(['pointy', 'floppy']), tail=rng.choice(['up', 'down']), heavy=suit == 'Tank' or 'mastiff' in role)
-        for color, dx in ((accent, -2.5), (dark, 0)):
+        for color, dx in ((accent, rim), (dark, 0)):
             dog(svg, color, 104 + dx, ground, 1.35, **args)
     else:
         weapon = ROLE_WEAPON.get(role, 'club')
@@ -302,8 +331,10 @@ def troop_art(card, rng):
             gear = rng.choice(['hair_long', 'bun', 'hood', 'beanie'])
         build = 'broad' if suit == 'Tank' or rng.random() < 0.3 else 'slim'
         stance = rng.choice(['wide', 'narrow'])
-        for color, dx, mark in ((accent, -2.5, None), (dark, 0, accent)):
+        for color, dx, mark in ((accent, rim, None), (dark, 0, accent)):
             person(svg, color, 124 + dx, ground, 1.45, gear, weapon, build, stance, mark)
+    if mirrored:
+        svg.end()
     if card.get('Leader'):
         # a tattered banner on the skyline marks the ones who lead
         svg.line(206, 150, 206, 64, dark, 3)
