@@ -133,6 +133,12 @@ void VersionManager::NoteOptionalOfferShown() {
         store->setLocal_upgradeLastOffered(Utility_Timers::TimeNow());
 }
 
+bool VersionManager::EnterUpdatePrompt() {
+    bool forced = NeedsForcedUpdate();
+    if (!forced) NoteOptionalOfferShown();
+    return forced;
+}
+
 std::string VersionManager::StoreURL() {
     std::string appId = DeploymentSettings::ApplicationId();
     if (Utility_Platform::IsDownloadedFromAmazon()) return "amzn://apps/android?p=" + appId;

@@ -49,6 +49,9 @@ public:
 
     // Records that an optional update was just offered (the update screen, when not forced).
     static void NoteOptionalOfferShown();
+    // The update screen's entry rule: true when the update is forced (the skip button is
+    // hidden and nothing is recorded); otherwise the offer's time is recorded.
+    static bool EnterUpdatePrompt();
 
     // Forgets which unreadable versions were already warned about (tests).
     static void ForgetWarnings();

@@ -82,6 +82,29 @@ TEST_F(VersionGateStoreTest, OptionalOfferIsRecordedAndHeldForADay) {
     EXPECT_TRUE(VersionManager::NeedsPromptForUpdate());
 }
 
+TEST_F(VersionGateStoreTest, EnteringThePromptRecordsOnlyOptionalOffers) {
+    struct Case {
+        std::string minimum, highest;
+        bool forced;
+    };
+    const std::vector<Case> cases = {
+        {"0.0.1", AboveApp(2), false},
+        {AboveApp(2), AboveApp(2), true},
+        {AboveApp(0), "0.0.1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minimum + " / " + c.highest);
+        const DateTime before = DateTime::FromCivil(2026, 1, 1);
+        store().setLocal_upgradeLastOffered(before);
+        store().setMinAllowedClientVersion(c.minimum);
+        store().setHighestClientVersion(c.highest);
+        clock->Advance(TimeSpan::FromMinutes(5));
+        EXPECT_EQ(VersionManager::EnterUpdatePrompt(), c.forced);
+        EXPECT_EQ(store().local_upgradeLastOffered(), c.forced ? before : clock->UtcNow());
+        EXPECT_EQ(VersionManager::NeedsPromptForUpdate(), c.forced);
+    }
+}
+
 TEST_F(VersionGateStoreTest, StoredLimitsThatAreNotVersionsCountAsAbsent) {
     LogCapture log;
     store().setMinAllowedClientVersion("latest");

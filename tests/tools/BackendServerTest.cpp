@@ -23,6 +23,7 @@
 #include "backend/HttpBackendClient.h"
 #include "core/Clock.h"
 #include "core/GlobalSettings.h"
+#include "core/Utility_JSON.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
 
@@ -57,6 +58,44 @@ int RunBackendCommand(const std::vector<std::string>& args) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -1;
+}
+
+// Runs the server's command line and gives what it printed (bounded; empty on failure).
+std::string BackendCommandOutput(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    std::vector<std::string> all{BackendPath()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    if (rc == 0) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{out[0], POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char buf[4096];
+            ssize_t n = read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            text.append(buf, size_t(n));
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) != pid) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
+    close(out[0]);
+    return text;
 }
 
 // A temporary database file, removed with its folder.
@@ -265,6 +304,16 @@ TEST_F(BackendServerTest, AccountsTitleDataAndGrantsOverARealConnection) {
     ASSERT_TRUE(later.result) << later.error.value_or("no answer");
     EXPECT_EQ(later.result->info.readOnlyData.at("csSupplyGrant").Value, "650");
     EXPECT_EQ(later.result->playerId, first.result->playerId);
+
+    // The administrator's view of the same file.
+    Json shown = Json::parse(BackendCommandOutput({"show", "--db", db.path(), "--title", "korvane"}), nullptr, false);
+    ASSERT_TRUE(shown.is_object());
+    EXPECT_EQ(shown["readOnlyData"]["dev-a"]["csSupplyGrant"], "650");
+    ASSERT_EQ(shown["players"].size(), 2u);
+    bool found = false;
+    for (const auto& p : shown["players"])
+        found = found || (p["deviceId"] == "dev-a" && p["playerId"] == first.result->playerId);
+    EXPECT_TRUE(found) << shown.dump();
 
     HttpBackendClient client(server.url());
     std::optional<BackendTitleData> all;

@@ -268,4 +268,36 @@ std::optional<BackendTitleData> BackendDatabase::AllTitleData(const std::string&
     }
 }
 
+std::optional<BackendDatabase::TitleSummary> BackendDatabase::Summary(const std::string& titleId, std::string& error) {
+    TitleSummary summary;
+    auto titleData = AllTitleData(titleId, error);
+    if (!titleData) return std::nullopt;
+    summary.titleData = std::move(*titleData);
+
+    Statement players(_db,
+                      "SELECT device_id, player_id, created_at, last_login_at FROM players WHERE title_id = ?1 "
+                      "ORDER BY created_at, device_id");
+    players.Bind(1, titleId);
+    for (int rc = players.Step();; rc = players.Step()) {
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) {
+            error = players.Error();
+            return std::nullopt;
+        }
+        summary.players.push_back({players.Text(0), players.Text(1), players.Text(2), players.Text(3)});
+    }
+
+    Statement readOnly(_db, "SELECT device_id, key, value FROM read_only_data WHERE title_id = ?1 ORDER BY device_id, key");
+    readOnly.Bind(1, titleId);
+    for (int rc = readOnly.Step();; rc = readOnly.Step()) {
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) {
+            error = readOnly.Error();
+            return std::nullopt;
+        }
+        summary.readOnlyDataByDevice[readOnly.Text(0)][readOnly.Text(1)] = readOnly.Text(2);
+    }
+    return summary;
+}
+
 } // namespace korvane::server

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/BackendProtocol.h"
 
@@ -34,6 +35,17 @@ public:
     LoginOutcome Login(const BackendLoginRequest& request);
 
     std::optional<BackendTitleData> AllTitleData(const std::string& titleId, std::string& error);
+
+    // What the administrator sees of one title.
+    struct PlayerRow {
+        std::string deviceId, playerId, createdAt, lastLoginAt;
+    };
+    struct TitleSummary {
+        BackendTitleData titleData;
+        std::vector<PlayerRow> players;
+        std::map<std::string, BackendTitleData> readOnlyDataByDevice;
+    };
+    std::optional<TitleSummary> Summary(const std::string& titleId, std::string& error);
 
 private:
     explicit BackendDatabase(sqlite3* db) : _db(db) {}

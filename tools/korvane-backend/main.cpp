@@ -80,6 +80,8 @@ int Serve(const std::string& dbPath, const std::string& listen, bool allowRemote
     auto db = OpenOrSay(dbPath);
     if (!db) return 1;
 
+    // A client that hangs up mid-answer must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
     // Signals are taken by a watcher thread, never in a handler: it stops the server cleanly.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -141,7 +143,33 @@ int main(int argc, char** argv) {
     grant->add_option("--device", device, "Device identifier")->required();
     grant->add_option("--total", total, "Running total of supplies granted")->required();
 
+    auto* show = app.add_subcommand("show", "Print a title's data, players and read-only data as JSON");
+    show->add_option("--db", dbPath, "Database file")->required();
+    show->add_option("--title", title, "Title identifier")->required();
+
     CLI11_PARSE(app, argc, argv);
+
+    if (show->parsed()) {
+        auto db = OpenOrSay(dbPath);
+        if (!db) return 1;
+        std::string error;
+        auto summary = db->Summary(title, error);
+        if (!summary) {
+            std::fprintf(stderr, "korvane-backend: %s\n", error.c_str());
+            return 1;
+        }
+        korvane::Json out;
+        out["titleId"] = title;
+        out["titleData"] = summary->titleData;
+        out["players"] = korvane::Json::array();
+        for (const auto& p : summary->players)
+            out["players"].push_back(
+                {{"deviceId", p.deviceId}, {"playerId", p.playerId}, {"createdAt", p.createdAt}, {"lastLoginAt", p.lastLoginAt}});
+        out["readOnlyData"] = korvane::Json::object();
+        for (const auto& [device, data] : summary->readOnlyDataByDevice) out["readOnlyData"][device] = data;
+        std::printf("%s\n", out.dump(2, ' ', false, korvane::Json::error_handler_t::replace).c_str());
+        return 0;
+    }
 
     if (serve->parsed()) return Serve(dbPath, listen, allowRemote);
 
