@@ -1,0 +1,59 @@
+#include "ui/InputBlockManager.h"
+
+#include "core/Utility_Timers.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+
+namespace korvane {
+
+Utility::ConditionalDebug InputBlockManager::DEBUG_INPUTBLOCKMANAGER{false, "InputBlockManager"};
+
+void InputBlockManager::Awake() {
+    _registered = RegisterSingle(this, "InputBlockManager");
+    if (!_registered) return;
+    blockUntilThisTime = Utility_Timers::TimeNow();
+    if (blockingObject) blockingObject->SetActive(false);
+}
+
+void InputBlockManager::OnDestroy() {
+    if (_registered || Instance() != this) UnregisterSingle(this, "InputBlockManager");
+}
+
+void InputBlockManager::BlockForTime(float seconds) { BlockForTime(TimeSpan::FromSeconds(seconds)); }
+
+void InputBlockManager::BlockForTime(TimeSpan blockSpan) {
+    DateTime candidate = Utility_Timers::TimeNow() + blockSpan;
+    // A request never shortens a block already pending.
+    if (candidate > blockUntilThisTime) blockUntilThisTime = candidate;
+    Utility::ConditionalDebugLog(DEBUG_INPUTBLOCKMANAGER, "BlockForTime until " + blockUntilThisTime.ToGeneralString());
+}
+
+void InputBlockManager::Update(float) {
+    if (blockUntilThisTime.IsUnset()) return;
+    if (Utility_Timers::TimeNow() > blockUntilThisTime) {
+        blockUntilThisTime = DateTime();
+        if (blockingObject) blockingObject->SetActive(false);
+    } else if (blockingObject) {
+        blockingObject->SetActive(true);
+    }
+}
+
+bool InputBlockManager::blocking() const { return blockingObject && blockingObject->activeSelf(); }
+
+InputBlockManager* InputBlockManager::CreateWithPanel(Engine& engine, int drawLayer) {
+    Node* root = engine.CreateNode("HUD Input Block");
+    root->drawLayer = drawLayer;
+    root->Stretch();
+    Node* panel = root->CreateChild("Input Blocker");
+    panel->Stretch();
+    auto* image = panel->AddComponent<Image>(Color::Clear());
+    image->raycastTarget = true;
+    panel->SetActive(false);
+    Node* managerNode = engine.CreateNode("InputBlockManager", nullptr, false);
+    auto* manager = managerNode->AddComponent<InputBlockManager>();
+    manager->blockingObject = panel;
+    managerNode->SetActive(true);
+    return manager;
+}
+
+} // namespace korvane

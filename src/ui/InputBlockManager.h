@@ -1,0 +1,35 @@
+#pragma once
+#include "core/DateTime.h"
+#include "shell/Manager.h"
+
+namespace korvane {
+
+class Engine;
+
+// Swallows every touch until a deadline: screen transitions extend it so that no tap lands
+// on a screen while it fades.
+class InputBlockManager : public Manager {
+public:
+    static Utility::ConditionalDebug DEBUG_INPUTBLOCKMANAGER;
+    static InputBlockManager* Instance() { return ManagerInstance<InputBlockManager>::Instance(); }
+
+    Node* blockingObject = nullptr;
+    DateTime blockUntilThisTime;  // unset: no block pending
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update(float deltaSeconds) override;
+    std::string TypeName() const override { return "InputBlockManager"; }
+
+    void BlockForTime(float seconds);
+    void BlockForTime(TimeSpan blockSpan);
+    bool blocking() const;
+
+    // The manager with a full-screen, touch-swallowing panel on a root drawn above the screens.
+    static InputBlockManager* CreateWithPanel(Engine& engine, int drawLayer = 900);
+
+private:
+    bool _registered = false;
+};
+
+} // namespace korvane

@@ -1,0 +1,134 @@
+#include "ui/ModalManager.h"
+
+#include <algorithm>
+
+#include "state/UserDataManager.h"
+#include "ui/Modal.h"
+
+namespace korvane {
+
+Utility::ConditionalDebug ModalManager::DEBUG_MODAL_MANAGER{false, "ModalManager"};
+
+void ModalManager::Awake() {
+    _registered = RegisterSingle(this, "ModalManager", "ModalManager recreation attempt - Destroying new instance");
+    if (!_registered) return;
+    mActiveModals.clear();
+    mNameToModalMap.clear();
+    for (Modal* screen : maModals) {
+        if (screen == nullptr) continue;
+        mNameToModalMap[screen->myModalName()] = screen;
+        // Every screen wakes before the first frame, then hides itself until pushed.
+        screen->node()->SetActive(true);
+    }
+}
+
+void ModalManager::OnDestroy() {
+    if (_registered || Instance() != this) UnregisterSingle(this, "ModalManager");
+}
+
+void ModalManager::RequestLocalSave() { UserDataManager::RequestLocalSaveOnInstance(); }
+
+Modal* ModalManager::ModalFor(eModals name) const {
+    auto it = mNameToModalMap.find(name);
+    return it == mNameToModalMap.end() ? nullptr : it->second;
+}
+
+void ModalManager::PushModal(eModals modalName) { PushModal(modalName, nullptr); }
+
+void ModalManager::PushModal(eModals modalName, std::shared_ptr<IModalPassedData> dataToPass) {
+    Modal* screen = ModalFor(modalName);
+    if (screen && std::find(mActiveModals.begin(), mActiveModals.end(), screen) == mActiveModals.end()) {
+        Utility::ConditionalDebugLog(DEBUG_MODAL_MANAGER, "PushModal : " + EnumNameString(modalName));
+        screen->RequestActivate(std::move(dataToPass));
+        screen->node()->SetAsLastSibling();
+        mActiveModals.push_back(screen);
+    }
+    RequestLocalSave();
+}
+
+void ModalManager::PopModal(bool refreshNewTop) {
+    if (mActiveModals.empty()) {
+        RequestLocalSave();
+        return;
+    }
+    Modal* top = mActiveModals.back();
+    mActiveModals.pop_back();
+    Utility::ConditionalDebugLog(DEBUG_MODAL_MANAGER, "PopModal : " + EnumNameString(top->myModalName()));
+    top->RequestDeactivate();
+    if (mActiveModals.empty()) {
+        InvokeOnRemovingLastModal();
+        // Back on the hub: a good moment to keep what the screens changed.
+        RequestLocalSave();
+    } else if (refreshNewTop) {
+        mActiveModals.back()->RefreshForOnTopAgain();
+    }
+}
+
+void ModalManager::PopModal() { PopModal(true); }
+
+void ModalManager::PopModals(int numToPop) {
+    for (int k = numToPop; k >= 1; --k) PopModal(k == 1);
+}
+
+void ModalManager::PopAllModals() {
+    while (!mActiveModals.empty()) PopModal(false);
+}
+
+void ModalManager::PopModalUntil(eModals targetModal) {
+    while (!mActiveModals.empty()) {
+        if (mActiveModals.back()->myModalName() == targetModal) {
+            mActiveModals.back()->RefreshForOnTopAgain();
+            return;
+        }
+        PopModal(false);
+    }
+}
+
+void ModalManager::ReplaceTopModal(eModals newTopModal) {
+    PopModal(false);
+    PushModal(newTopModal);
+}
+
+void ModalManager::ExitModal(ExitDestination exitDestination, eModals destinationModal) {
+    switch (exitDestination) {
+        case ExitDestination::ePopTwo:
+            PopModal(false);
+            PopModal(true);
+            break;
+        case ExitDestination::ePopUntil:
+            PopModalUntil(destinationModal);
+            break;
+        case ExitDestination::ePopAll:
+            PopAllModals();
+            break;
+        case ExitDestination::eForward:
+            PopModal(false);
+            PushModal(destinationModal);
+            break;
+        case ExitDestination::ePopOne:
+        default:
+            PopModal(true);
+            break;
+    }
+}
+
+int ModalManager::AddOnRemovingLastModal(std::function<void()> listener) {
+    int id = _nextListenerId++;
+    _onRemovingLastModal.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void ModalManager::RemoveOnRemovingLastModal(int id) {
+    _onRemovingLastModal.erase(std::remove_if(_onRemovingLastModal.begin(), _onRemovingLastModal.end(),
+                                              [id](const auto& p) { return p.first == id; }),
+                               _onRemovingLastModal.end());
+}
+
+void ModalManager::InvokeOnRemovingLastModal() {
+    // A copy, so that listeners may unsubscribe while they run.
+    auto listeners = _onRemovingLastModal;
+    for (auto& [id, fn] : listeners)
+        if (fn) fn();
+}
+
+} // namespace korvane
