@@ -14,8 +14,20 @@ std::string Fonts::PathFor(const std::string& family, bool bold) {
     return "/usr/share/fonts/truetype/dejavu/" + family + (bold ? "-Bold" : "") + ".ttf";
 }
 
+namespace {
+// Closes the fonts at exit, before the library's own state goes.
+struct OpenFonts {
+    std::map<std::tuple<std::string, bool, int>, TTF_Font*> fonts;
+    ~OpenFonts() {
+        for (auto& [key, f] : fonts)
+            if (f) TTF_CloseFont(f);
+    }
+};
+} // namespace
+
 TTF_Font* Fonts::Get(const std::string& family, bool bold, int pixelSize) {
-    static std::map<std::tuple<std::string, bool, int>, TTF_Font*> open;
+    static OpenFonts holder;
+    auto& open = holder.fonts;
     static std::set<std::string> warned;
     if (pixelSize < 1) pixelSize = 1;
     auto key = std::make_tuple(family, bold, pixelSize);

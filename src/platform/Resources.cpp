@@ -72,7 +72,9 @@ std::shared_ptr<Texture> Sprite::TextureFor(Renderer& renderer, int pw, int ph) 
     if (!_isSvg) pw = ph = 0;  // bitmaps have one texture, scaled when drawn
     auto key = std::make_tuple(static_cast<const Renderer*>(&renderer), pw, ph);
     if (auto it = _cache.find(key); it != _cache.end()) return it->second;
-    SDL_RWops* rw = SDL_RWFromConstMem(_bytes.data(), int(_bytes.size()));
+    // The SVG reader leaks on text that is no SVG at all: do not hand it such text.
+    bool readable = !_isSvg || _bytes.find("<svg") != std::string::npos;
+    SDL_RWops* rw = readable ? SDL_RWFromConstMem(_bytes.data(), int(_bytes.size())) : nullptr;
     SDL_Surface* s = nullptr;
     if (rw) s = _isSvg ? IMG_LoadSizedSVG_RW(rw, pw, ph) : IMG_Load_RW(rw, 0);
     if (rw) SDL_RWclose(rw);
@@ -83,7 +85,8 @@ std::shared_ptr<Texture> Sprite::TextureFor(Renderer& renderer, int pw, int ph) 
         ++_rasterCount;
     } else if (!_warned) {
         _warned = true;
-        Utility::DebugWarning("Resources", "image " + _name + " could not be decoded: " + IMG_GetError());
+        Utility::DebugWarning("Resources", "image " + _name + " could not be decoded" +
+                                                (readable ? std::string(": ") + IMG_GetError() : std::string()));
     }
     // A few sizes per sprite at most in practice; a sprite animating its size would grow
     // the cache, so keep it bounded.
