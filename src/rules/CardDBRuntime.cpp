@@ -82,8 +82,17 @@ std::vector<std::shared_ptr<InstanceCard>> AvailableOfType(CardType t, bool lead
     return out;
 }
 
-// Registered when this part of the library is linked in: every program that touches the
-// player's cards gets the catalogue's hooks pointed here.
+// Whether the per-type indexes were built from the collections as they are now, with the
+// catalogue loaded. The index is also brought up to date on first use, so that it never
+// depends on the order in which the catalogue's hooks and this file were set up.
+bool gIndexCurrent = false;
+
+void EnsureIndex() {
+    if (!gIndexCurrent) CardDB::RebuildMyCardsByType();
+}
+
+// Installed as soon as this part of the library is linked in; CardRecordKinds::Register
+// installs them again at start, after every static of the catalogue is set up.
 const bool kHooksInstalled = [] {
     CardDB::InstallRuntimeHooks();
     return true;
@@ -147,6 +156,7 @@ void CardDB::InitPlayerCollections() {
         myCardsByType_alive[t] = {};
         myCardsByType_demolished[t] = {};
     }
+    gIndexCurrent = false;
 }
 
 std::shared_ptr<InstanceCard> CardDB::GetInstanceCard(const Guid& id) {
@@ -159,11 +169,13 @@ std::shared_ptr<InstanceCard> CardDB::GetInstanceCard(const Guid& id) {
 }
 
 const std::vector<Guid>& CardDB::GetMyCardsByType_Alive(CardType cardType) {
+    EnsureIndex();
     auto it = myCardsByType_alive.find(cardType);
     return it == myCardsByType_alive.end() ? kEmptyList : it->second;
 }
 
 const std::vector<Guid>& CardDB::GetMyCardsByType_Demolished(CardType cardType) {
+    EnsureIndex();
     auto it = myCardsByType_demolished.find(cardType);
     return it == myCardsByType_demolished.end() ? kEmptyList : it->second;
 }
@@ -209,6 +221,7 @@ void CardDB::MoveFromUnrevealedToMyCards_alive(const Guid& ickey) {
 
 void CardDB::AddToMyCards_alive(const std::shared_ptr<InstanceCard>& ic) {
     if (!ic) return;
+    EnsureIndex();
     auto alive = Alive();
     // A card put in again keeps its one index entry.
     bool isNew = !alive->ContainsKey(ic->key());
@@ -234,6 +247,7 @@ void CardDB::AddToAshgridCards(const std::shared_ptr<InstanceCard>& ic) {
 }
 
 void CardDB::MoveToDemolished(const Guid& ickey) {
+    EnsureIndex();
     std::shared_ptr<InstanceCard> card;
     auto unrevealed = unrevealedCards();
     auto alive = myCards_alive();
@@ -251,6 +265,7 @@ void CardDB::MoveToDemolished(const Guid& ickey) {
 
 void CardDB::AddToMyCards_demolished(const std::shared_ptr<InstanceCard>& ic) {
     if (!ic) return;
+    EnsureIndex();
     auto dead = Demolished();
     bool isNew = !dead->ContainsKey(ic->key());
     dead->Set(ic->key(), ic);
@@ -273,9 +288,14 @@ void CardDB::RebuildMyCardsByType() {
             if (card) dead[card->cardtype()].push_back(id);
     myCardsByType_alive = std::move(alive);
     myCardsByType_demolished = std::move(dead);
+    gIndexCurrent = true;
 }
 
-void CardDB::UpdateIndexesForUpdatedCards() { RebuildMyCardsByType(); }
+void CardDB::UpdateIndexesForUpdatedCards() {
+    // The collections were replaced; until a rebuild succeeds the old index means nothing.
+    gIndexCurrent = false;
+    RebuildMyCardsByType();
+}
 
 void CardDB::AddToPendingPacks(const std::shared_ptr<CardPack>& cardPack) {
     if (!cardPack) return;

@@ -14,6 +14,7 @@ void CardRecordKinds::Register() {
     RecordKinds::RegisterDictionary<InstanceCard>(RecordKinds::kCardDictionaryTypeName, true);
     RecordKinds::RegisterList<CardPack>(RecordKinds::kCardPackListTypeName, true);
     UserData::SetAfterLoadHook([] { CardDB::UpdateIndexesForUpdatedCards(); });
+    CardDB::InstallRuntimeHooks();
 }
 
 namespace {

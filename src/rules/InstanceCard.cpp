@@ -49,7 +49,11 @@ InstanceCard::InstanceCard(const BaseCard& base, int baseRankOverride) {
     _demolished = false;
 }
 
-void InstanceCard::SetOccupied(bool newValue) { _occupied = newValue; }
+void InstanceCard::SetOccupied(bool newValue) {
+    // The flag is saved with the card: a change the store did not hear of would be lost.
+    if (_occupied != newValue) MarkStoreDirty();
+    _occupied = newValue;
+}
 
 CardType InstanceCard::cardtype() const {
     auto base = CardDB::GetBaseCard(_baseCardKey);

@@ -280,6 +280,25 @@ TEST_F(CardsTest, IndexesAreRebuiltFromTheCollectionsAfterTheStoreIsRead) {
     EXPECT_TRUE(CardDB::GetInstanceCard(dead->key())->demolished());
 }
 
+TEST_F(CardsTest, ASaveReadBeforeTheCatalogueIsIndexedOnceTheCatalogueIsThere) {
+    auto troop = GiveAlive("rifleman");
+    auto tool = GiveAlive("pipe");
+    std::string text = store().SitDownUserData();
+    GiveAlive("sergeant");  // in the index of the store being replaced, not in the save
+
+    // The launch may read the save before the content is loaded, and the catalogue's
+    // hand-over may not be set up yet.
+    JSON_Loader::ResetAllCatalogues();
+    CardDB::runtimeHooks = {};
+    std::string failure;
+    ASSERT_TRUE(store().StandUpUserData(text, &failure)) << failure;
+    LoadTestCatalogue();
+
+    EXPECT_EQ(CardDB::GetMyCardsByType_Alive(CardType::Troop), std::vector<Guid>{troop->key()});
+    EXPECT_EQ(CardDB::GetMyCardsByType_Alive(CardType::Tool), std::vector<Guid>{tool->key()});
+    EXPECT_EQ(CardDB::GetAvailableTroops().size(), 1u);
+}
+
 TEST_F(CardsTest, ACollectionThatIsNotAListFailsTheLoadInsteadOfLosingCards) {
     GiveAlive("rifleman");
     std::string text = store().SitDownUserData();
@@ -301,6 +320,8 @@ TEST_F(CardsTest, ChangingACollectionMarksTheStoreDirty) {
     const std::vector<std::pair<const char*, Step>> steps = {
         {"add unrevealed", [&] { CardDB::AddToUnrevealedCards(card); }},
         {"reveal to alive", [&] { CardDB::MoveFromUnrevealedToMyCards_alive(card->key()); }},
+        {"occupy", [&] { card->SetOccupied(true); }},
+        {"free", [&] { card->SetOccupied(false); }},
         {"demolish", [&] { card->DemolishCard(); }},
     };
     for (const auto& [name, step] : steps) {
