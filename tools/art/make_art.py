@@ -1033,6 +1033,82 @@ def furniture_art():
     svg.poly([(120, 116), (150, 176), (90, 176)], M_WARM)
     svg.poly([(120, 140), (134, 170), (106, 170)], '#121017')
     out['card_back'] = svg.text()
+    out.update(interface_art())
+    return out
+
+
+def interface_art():
+    """Icons for the hub and its screens, the game's emblem, and the camp behind the hub."""
+    out = {}
+    ink, warm, back = '#f1d9a8', M_WARM, '#121017'
+
+    def icon(draw):
+        svg = Svg(64, 64)
+        svg.circle(32, 32, 30, back)
+        svg.circle(32, 32, 30, 'none', ' stroke="%s" stroke-width="2.5"' % warm)
+        draw(svg)
+        return svg.text()
+
+    def supplies(svg):
+        svg.rect(14, 24, 36, 26, '#8a6a3a', 3)
+        svg.rect(14, 34, 36, 3, '#5a4424')
+        svg.rect(24, 28, 16, 5, ink)
+
+    def troops(svg):
+        for x, y, r in ((24, 26, 7), (40, 26, 7)):
+            svg.circle(x, y, r, ink)
+            svg.path('M%d %d q%d -16 %d 0 z' % (x - 11, y + 24, 11, 22), fill=ink)
+
+    def tools(svg):
+        svg.line(20, 46, 40, 24, ink, 6)
+        svg.circle(42, 22, 8, ink)
+        svg.circle(45, 19, 4, back)
+
+    def replicator(svg):
+        svg.rect(16, 18, 32, 30, ink, 4)
+        svg.rect(22, 24, 20, 12, back, 2)
+        svg.circle(32, 30, 3, EYE)
+        svg.rect(20, 40, 24, 4, warm)
+
+    def days(svg):
+        svg.circle(32, 34, 10, warm)
+        for a in range(0, 360, 45):
+            c, s = math.cos(math.radians(a)), math.sin(math.radians(a))
+            svg.line(32 + c * 14, 34 + s * 14, 32 + c * 19, 34 + s * 19, warm, 3)
+        svg.rect(10, 46, 44, 4, ink)
+
+    def missions(svg):
+        svg.path('M32 50 L20 30 A14 14 0 1 1 44 30 Z', fill=ink)
+        svg.circle(32, 24, 5, back)
+
+    for name, draw in (('icon_supplies', supplies), ('icon_troops', troops), ('icon_tools', tools),
+                       ('icon_replicator', replicator), ('icon_days', days), ('icon_missions', missions)):
+        out[name] = icon(draw)
+
+    svg = Svg(256, 256)
+    svg.circle(128, 128, 120, back)
+    svg.circle(128, 128, 120, 'none', ' stroke="%s" stroke-width="8"' % warm)
+    svg.poly([(128, 40), (206, 190), (50, 190)], warm)
+    svg.poly([(128, 96), (170, 178), (86, 178)], back)
+    eye(svg, 128, 150, 10)
+    out['logo_korvane'] = svg.text()
+
+    # The hub's backdrop: the Hollow at dusk, portrait, for the phone-shaped window.
+    rng = random.Random('hub_background')
+    svg = Svg(450, 800)
+    svg.rect(0, 0, 450, 800, svg.grad('sky', '#23152a', '#b8502f', 0, 560))
+    svg.circle(320, 300, 46, '#ffb070', ' fill-opacity="0.8"')
+    skyline(svg, rng, 560, '#2c2630', 110, (14, 34))
+    hills(svg, rng, 620, '#1c1820', 40, 6)
+    svg.rect(0, 640, 450, 160, back)
+    for x in range(0, 450, 22):
+        svg.poly([(x, 650), (x, 600 + (x % 3) * 5), (x + 9, 590 + (x % 3) * 5), (x + 18, 600 + (x % 3) * 5), (x + 18, 650)], back)
+    for x in (90, 210, 330):
+        svg.poly([(x - 44, 700), (x, 640), (x + 44, 700)], '#0b0a0e')
+        svg.poly([(x - 8, 700), (x, 676), (x + 8, 700)], warm, ' fill-opacity="0.8"')
+    svg.circle(150, 720, 8, warm)
+    svg.circle(150, 712, 24, warm, ' fill-opacity="0.2"')
+    out['hub_background'] = svg.text()
     return out
 
 
