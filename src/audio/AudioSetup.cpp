@@ -65,6 +65,10 @@ AudioSetup AudioSetup::FromText(const std::string& text, const std::string& sour
                 continue;
             }
             SoundGroup group{name, ReadVolume(entry, source, what), ReadFiles(entry, "variations", source, what)};
+            if (entry.contains("loop")) {
+                if (entry["loop"].is_boolean()) group.loop = entry["loop"].get<bool>();
+                else Warn(source, what + ": 'loop' is not true or false; it plays once");
+            }
             if (group.variations.empty()) {
                 Warn(source, what + " has no variation; skipped");
                 continue;

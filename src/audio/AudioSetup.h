@@ -13,6 +13,7 @@ public:
         std::string name;
         float volume = 1.f;
         std::vector<std::string> variations;
+        bool loop = false;  // plays until stopped (the typing sound)
     };
     struct Playlist {
         std::string name;

@@ -72,7 +72,7 @@ void AudioSystem::LoadSetup(const AudioSetup& setup) {
         return clip != AudioBackend::kNoClip;
     };
     for (const auto& g : setup.soundGroups) {
-        Group group{g.name, g.volume, {}, {}};
+        Group group{g.name, g.volume, g.loop, {}, {}};
         for (const auto& file : g.variations) {
             AudioBackend::ClipId clip;
             if (load(file, "sound group '" + g.name + "'", clip)) {
@@ -136,6 +136,7 @@ std::optional<SoundPlayHandle> AudioSystem::PlaySound(const std::string& groupNa
     Play& play = _plays[id];
     play.clip = group.clips[variation];
     play.groupVolume = group.volume;
+    play.loop = group.loop;
     play.volume = volume;
     play.delay = delaySeconds > 0 ? delaySeconds : 0.0;
     if (play.delay <= 0) {
@@ -149,7 +150,7 @@ std::optional<SoundPlayHandle> AudioSystem::PlaySound(const std::string& groupNa
 }
 
 void AudioSystem::StartVoice(Play& play) {
-    play.voice = _backend->Play(play.clip, play.volume * play.groupVolume * EffectsVolume(), false);
+    play.voice = _backend->Play(play.clip, play.volume * play.groupVolume * EffectsVolume(), play.loop);
 }
 
 SoundWait AudioSystem::PlaySoundAndWait(const std::string& groupName, float volume, double delaySeconds) {

@@ -69,7 +69,7 @@ public:
     const LoadedPlaylist* FindPlaylist(const std::string& name) const;
 
     // Plays one variation of the group (empty name: any, drawn at random). Nothing, and no
-    // handle, for a group the setup lacks.
+    // handle, for a group the setup lacks. A looping group plays until it is faded out.
     std::optional<SoundPlayHandle> PlaySound(const std::string& groupName, float volume = 1.f,
                                              double delaySeconds = 0.0, const std::string& variationName = "");
     SoundWait PlaySoundAndWait(const std::string& groupName, float volume = 1.f, double delaySeconds = 0.0);
@@ -92,12 +92,14 @@ private:
     struct Group {
         std::string name;
         float volume = 1.f;
+        bool loop = false;
         std::vector<AudioBackend::ClipId> clips;
         std::vector<std::string> names;
     };
     struct Play {
         AudioBackend::ClipId clip = AudioBackend::kNoClip;
         float groupVolume = 1.f;
+        bool loop = false;
         float volume = 1.f;
         double delay = 0.0;
         AudioBackend::VoiceId voice = AudioBackend::kNoVoice;

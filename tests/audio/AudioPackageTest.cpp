@@ -15,6 +15,7 @@ namespace {
 const char* kSetup = R"({
   "soundGroups": {
     "click": { "variations": ["click.ogg"] },
+    "typing": { "loop": true, "variations": ["typing.ogg"] },
     "shot": { "volume": 0.5, "variations": ["shot_a.ogg", "shot_b.ogg", "shot_c.ogg"] }
   },
   "playlists": {
@@ -69,6 +70,8 @@ TEST(AudioSetupTest, UnusableEntriesAreSkippedWithAWarningThatNamesThem) {
          "playlist 'p': 'clips' is missing or not a list"},
         {"volume out of range", R"({"soundGroups": {"a": {"volume": 3, "variations": ["a.ogg"]}}, "playlists": {}})",
          true, {"a"}, {}, "volume 3 is not a number from 0 to 1"},
+        {"group loop not a flag", R"({"soundGroups": {"a": {"loop": 1, "variations": ["a.ogg"]}}, "playlists": {}})",
+         true, {"a"}, {}, "sound group 'a': 'loop' is not true or false; it plays once"},
         {"loop not a flag", R"({"soundGroups": {}, "playlists": {"p": {"loop": "yes", "clips": ["p.ogg"]}}})", true,
          {}, {"p"}, "playlist 'p': 'loop' is not true or false"},
     };
@@ -160,6 +163,17 @@ TEST_F(AudioPackageTest, AFadeOutEndsTheSoundWithinTheFade) {
     EXPECT_TRUE(system->IsPlaying(*handle));
     RunFrames(*system, 2);  // 0.067 s: past the fade, long before the clip's end
     EXPECT_FALSE(system->IsPlaying(*handle));
+}
+
+TEST_F(AudioPackageTest, ALoopingGroupPlaysUntilItIsFadedOut) {
+    auto typing = system->PlaySound("typing");  // a 1 s clip
+    auto click = system->PlaySound("click");
+    RunFrames(*system, 180);
+    EXPECT_TRUE(system->IsPlaying(*typing));
+    EXPECT_FALSE(system->IsPlaying(*click));
+    system->FadeOutSound(*typing, 0.05);
+    RunFrames(*system, 4);
+    EXPECT_FALSE(system->IsPlaying(*typing));
 }
 
 TEST_F(AudioPackageTest, VolumesMultiplyAndFollowTheStoredSettings) {

@@ -52,6 +52,8 @@ TEST(GameSounds, EveryNameTheGamePlaysIsInTheSetupWithAFileThatLoads) {
         ASSERT_NE(group, nullptr) << name;
         EXPECT_FALSE(group->variations.empty()) << name;
     }
+    // The typewriter's sound loops until the text is typed; nothing else loops on its own.
+    for (const auto& g : setup.soundGroups) EXPECT_EQ(g.loop, g.name == "Korvane_FTUE_Text_loop") << g.name;
     for (const auto& name : kPlaylists) {
         const auto* list = setup.FindPlaylist(name);
         ASSERT_NE(list, nullptr) << name;

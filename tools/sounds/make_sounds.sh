@@ -2,7 +2,8 @@
 # Makes every game sound with sox, and the audio setup file that names them:
 # one small mono OGG per sound group and per background playlist, in assets/audio/.
 # Run again after changing a recipe; the output is committed. A few recipes clip on purpose
-# (gunfire, overdrive), so sox is told to keep its clipping notes to itself.
+# (gunfire, overdrive), so sox is told to keep its clipping notes to itself. Repeatable mode
+# (-R) makes the same files on every run, so a run changes only what a recipe changed.
 set -euo pipefail
 
 OUT="$(cd "$(dirname "$0")/../.." && pwd)/assets/audio"
@@ -13,13 +14,15 @@ mkdir -p "$OUT"
 rm -f "$OUT"/*.ogg
 
 GROUPS_JSON=()
+# Groups that play until they are stopped.
+LOOPING_GROUPS="Korvane_FTUE_Text_loop"
 PLAYLISTS_JSON=()
 
 # synth NAME LENGTH ARGS... : one sox synth call straight to the group's file.
 synth() {
   local name=$1 len=$2
   shift 2
-  sox -q -V1 -n -r $RATE -c 1 -C 1 "$OUT/$name.ogg" synth "$len" "$@"
+  sox -R -q -V1 -n -r $RATE -c 1 -C 1 "$OUT/$name.ogg" synth "$len" "$@"
   GROUPS_JSON+=("$name")
 }
 
@@ -27,7 +30,7 @@ synth() {
 part() {
   local file=$1 len=$2
   shift 2
-  sox -q -V1 -n -r $RATE -c 1 "$TMP/$file.wav" synth "$len" "$@"
+  sox -R -q -V1 -n -r $RATE -c 1 "$TMP/$file.wav" synth "$len" "$@"
 }
 
 # join NAME EFFECTS -- PARTS... : pieces played one after another, then effects.
@@ -39,7 +42,7 @@ join() {
   shift
   local inputs=()
   for p in "$@"; do inputs+=("$TMP/$p.wav"); done
-  sox -q -V1 "${inputs[@]}" -r $RATE -c 1 -C 1 "$OUT/$name.ogg" "${effects[@]}"
+  sox -R -q -V1 "${inputs[@]}" -r $RATE -c 1 -C 1 "$OUT/$name.ogg" "${effects[@]}"
   GROUPS_JSON+=("$name")
 }
 
@@ -170,7 +173,7 @@ synth itsostrel 1.4 sawtooth 55-110 lowpass 700 tremolo 6 50 fade 0.05 1.4 0.6 v
 loop() {
   local name=$1
   shift
-  sox -q -V1 -n -r $RATE -c 1 -C 0 "$OUT/$name.ogg" synth 8 "$@" fade 0.05 8 0.05
+  sox -R -q -V1 -n -r $RATE -c 1 -C 0 "$OUT/$name.ogg" synth 8 "$@" fade 0.05 8 0.05
   PLAYLISTS_JSON+=("$name")
 }
 loop mainAmbientBackgroundAudio sine 55 sine mix 82.4 tremolo 0.25 40 lowpass 400 vol 0.5
@@ -187,7 +190,9 @@ loop replicatorBackgroundAudio sine 65.4 sine mix 98 tremolo 0.5 30 lowpass 500 
     i=$((i + 1))
     sep=','
     [ $i -eq $n ] && sep=''
-    echo "    \"$g\": { \"volume\": 1.0, \"variations\": [\"$g.ogg\"] }$sep"
+    loop=''
+    case " $LOOPING_GROUPS " in *" $g "*) loop=', "loop": true' ;; esac
+    echo "    \"$g\": { \"volume\": 1.0$loop, \"variations\": [\"$g.ogg\"] }$sep"
   done
   echo '  },'
   echo '  "playlists": {'
