@@ -738,6 +738,22 @@ def story_art(card, rng):
         svg.poly([(108, 104), (132, 92), (132, 128), (108, 116)], dark)
         for r in (14, 26, 38):
             svg.path('M%d %d A%d %d 0 0 1 %d %d' % (140, 110 - r, r, r, 140, 110 + r), stroke=accent, width=2)
+    elif kind == 'seed_vault':
+        for i, x in enumerate(range(30, 220, 38)):
+            svg.rect(x - 4, 110, 8, 140, dark)
+        for y in (140, 180, 220):
+            svg.rect(20, y, 200, 5, dark)
+            for x in range(36, 214, 16):
+                svg.rect(x, y - 16, 10, 16, accent, 2)
+        svg.poly([(0, 300), (0, 100), (40, 120), (40, 300)], dark)
+    elif kind == 'orchard_keeper':
+        for x in (60, 180):
+            svg.rect(x - 4, 170, 8, 80, dark)
+            svg.circle(x, 156, 36, dark)
+            for _ in range(5):
+                svg.circle(x + rng.uniform(-24, 24), 156 + rng.uniform(-20, 16), 4, accent)
+        person(svg, dark, 120, 262, 0.62, 'hat', 'bare', 'slim', 'narrow')
+        svg.path('M132 200 Q142 214 152 200 Z', fill=dark)
     elif kind == 'after_the_grid':
         svg.poly([(150, 250), (160, 90), (170, 250)], dark)
         svg.rect(0, 236, CARD_W, 14, accent, ' fill-opacity="0.35"')
