@@ -43,6 +43,8 @@ BackendManager::~BackendManager() {
 }
 
 void BackendManager::Update() {
+    // A duplicate is being removed by its owner: it must not run a second login loop.
+    if (!_registered) return;
     // Answers first: an exchange started in this frame is answered in a later one.
     if (_client) _client->Poll();
     if (_loopState == LoginLoopState::eNotStarted) KeepTryingToLogin();

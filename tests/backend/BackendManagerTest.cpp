@@ -315,6 +315,12 @@ TEST_F(BackendManagerTest, OnlyOneManagerIsRegistered) {
     EXPECT_FALSE(second.registered());
     EXPECT_TRUE(log.HasWarning("BackendManager recreation attempt"));
     EXPECT_EQ(BackendManager::Instance(), manager.get());
+    udm->LoadLocalSave();
+    second.Update();
+    second.Update();
+    EXPECT_TRUE(service->loginRequests.empty()) << "the duplicate logged in";
+    Frame();
+    EXPECT_EQ(service->loginRequests.size(), 1u);
 }
 
 } // namespace
