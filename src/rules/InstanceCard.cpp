@@ -1,5 +1,8 @@
 #include "rules/InstanceCard.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "content/BaseCard.h"
 #include "content/CardDB.h"
 #include "content/KorvaneDamage.h"
@@ -39,6 +42,8 @@ InstanceCard::InstanceCard(const BaseCard& base, int baseRankOverride) {
     } else if (baseRankOverride == -1) {
         int lo = std::max(KorvaneUtility::LO_RANK, base.ranklo());
         int hi = std::min(KorvaneUtility::HI_RANK, base.rankhi());
+        // A card whose high value is below its low value rolls between the two all the same.
+        if (hi < lo) std::swap(lo, hi);
         _instanceRankOrValue = Random::Range(lo, hi + 1);
     } else {
         _instanceRankOrValue = baseRankOverride;

@@ -23,7 +23,9 @@ Player::Player() {
         gCurrent = this;
         _registered = true;
     }
-    setDaysPlayed(std::make_shared<DaysPlayed>());
+    // A player made after a save was read keeps that save's calendar; wiping it would lose
+    // every day survived.
+    if (!daysPlayed()) setDaysPlayed(std::make_shared<DaysPlayed>());
 }
 
 Player::~Player() {

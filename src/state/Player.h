@@ -15,8 +15,8 @@ public:
     static constexpr const char* kInitialPackKey = "initial_player_1";
     static constexpr const char* kInitialMissionKey = "1";
 
-    // Stores a fresh days-played record (which already credits today), and becomes the
-    // player the rules reach through Current() until it is destroyed.
+    // Stores a fresh days-played record (which already credits today) when the store has
+    // none, and becomes the player the rules reach through Current() until it is destroyed.
     Player();
     ~Player();
     Player(const Player&) = delete;

@@ -39,7 +39,7 @@ TEST_F(CardsTest, RankRollsStayInTheCardsRangeAndOverridesWin) {
         int rankOverride;
         std::set<int> expected;  // every value that must occur, and nothing else
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"sergeant", -1, {3}},                 // 5..5 on the faces
         {"rifleman", -1, Range(0, 12)},        // 2..A: every rank can occur
         {"war_dog", -1, Range(2, 4)},          // 4..6
@@ -50,6 +50,11 @@ TEST_F(CardsTest, RankRollsStayInTheCardsRangeAndOverridesWin) {
         {"mre_crate", -1, Range(50, 60)},      // supply value rolled inclusively
         {"mre_crate", 100, {100}},             // override of the supply value
     };
+    // A card whose high value is below its low value still rolls between the two.
+    CardDB::UpdateBaseCard(BaseCard::CreateBaseCard("muddled", CardType::Troop, "", "muddled", "", Gender::Male,
+                                                    Suit::Tank, 7, 3, 0, 0, "a", std::nullopt, false, TimeSpan(),
+                                                    "", 0));
+    cases.push_back({"muddled", -1, Range(3, 7)});
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.card) + " override " + std::to_string(c.rankOverride));
         EXPECT_EQ(RanksOf(c.card, 600, c.rankOverride), c.expected);

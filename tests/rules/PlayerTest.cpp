@@ -77,6 +77,14 @@ TEST_F(PlayerTest, ANewPlayerStoresADaysRecordThatCreditsToday) {
     EXPECT_EQ(store().thePlayer_daysPlayed(), days);
 }
 
+TEST_F(PlayerTest, APlayerMadeAfterASaveWasReadKeepsItsCalendar) {
+    auto saved = std::make_shared<DaysPlayed>(DateTime::FromCivil(2026, 3, 1, 0, 0, 0), std::vector<int>{1, 2, 5});
+    store().setThePlayer_daysPlayed(saved);
+    Player player;
+    EXPECT_EQ(player.daysPlayed(), saved);
+    EXPECT_EQ(player.daysSurvived(), 5);
+}
+
 TEST_F(PlayerTest, WithoutTheFirstPackOrMissionNothingIsGrantedYet) {
     Player player;
     LoadTestCatalogue();  // has neither "initial_player_1" nor mission "1"
