@@ -27,6 +27,7 @@ struct State {
     std::optional<float> musicVolume;
     std::optional<bool> musicMuted;
     uint64_t changes = 0;
+    std::string lastWritten;  // the text last saved, so setting the same values writes nothing
 };
 
 State& TheState() {
@@ -48,6 +49,7 @@ void Load(State& s, const std::string& path) {
     s.mixerVolume.reset();
     s.musicVolume.reset();
     s.musicMuted.reset();
+    s.lastWritten.clear();
     ++s.changes;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;  // a first run
@@ -84,16 +86,19 @@ State& Loaded() {
 Json VolumeJson(float v) { return Json(std::stod(fmt::format("{}", v))); }
 
 void Save(State& s) {
-    ++s.changes;
     Json doc = Json::object();
     if (s.mixerVolume) doc[kMixerVolumeKey] = VolumeJson(*s.mixerVolume);
     if (s.musicVolume) doc[kMusicVolumeKey] = VolumeJson(*s.musicVolume);
     if (s.musicMuted) doc[kMusicMutedKey] = *s.musicMuted;
+    std::string text = doc.dump(2) + "\n";
+    // The volume is set again at every start and music request; only a change is written.
+    if (text == s.lastWritten) return;
+    ++s.changes;
     const std::string& path = s.loadedFrom;
     std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2) << "\n";
+        out << text;
         out.flush();
         if (!out) {
             Utility::DebugWarning("audio settings could not be written to '" + temp + "'; they apply to this run only");
@@ -102,9 +107,12 @@ void Save(State& s) {
     }
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);
-    if (ec)
+    if (ec) {
         Utility::DebugWarning("audio settings could not be saved as '" + path + "' (" + ec.message() +
                               "); they apply to this run only");
+        return;
+    }
+    s.lastWritten = text;
 }
 
 // Volumes are kept within 0..1; a value that is not a number leaves the stored one alone.

@@ -96,3 +96,23 @@ TEST_F(AudioSettingsTest, ADamagedFileIsKeptAsideAndBadValuesReadAsUnset) {
         }
     }
 }
+
+TEST_F(AudioSettingsTest, OnlyAChangeIsWrittenAndAFailedWriteKeepsTheValueForThisRun) {
+    AudioSettings::SetMixerVolume(0.4f);
+    uint64_t changes = AudioSettings::ChangeCount();
+    WriteFile(_dir / "audio_settings.json", "marker");
+    AudioSettings::SetMixerVolume(0.4f);
+    EXPECT_EQ(ReadFile(_dir / "audio_settings.json"), "marker");
+    EXPECT_EQ(AudioSettings::ChangeCount(), changes);
+    AudioSettings::SetMixerVolume(0.45f);
+    EXPECT_NE(ReadFile(_dir / "audio_settings.json").find("0.45"), std::string::npos);
+    EXPECT_GT(AudioSettings::ChangeCount(), changes);
+
+    // A data folder that cannot be made: a warning, and the value still holds in memory.
+    WriteFile(_dir / "plain_file", "x");
+    Paths::SetPersistentDataDir((_dir / "plain_file" / "data").string());
+    LogCapture log;
+    AudioSettings::SetMusicMuted(true);
+    EXPECT_TRUE(log.HasWarningContaining("audio settings could not be written"));
+    EXPECT_EQ(AudioSettings::MusicMuted(), true);
+}
