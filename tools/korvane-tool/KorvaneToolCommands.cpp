@@ -10,10 +10,12 @@ int ExitCode() { return gExitCode; }
 void SetExitCode(int code) { gExitCode = code; }
 
 void AddContentCommands(CLI::App& app);  // ContentCommands.cpp
+void AddSaveCommands(CLI::App& app);     // SaveCommands.cpp
 
 void AddCommands(CLI::App& app) {
     // One call per group of subcommands, in the order `--help` lists them.
     AddContentCommands(app);
+    AddSaveCommands(app);
     (void)app;
 }
 

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+struct SaveToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& content) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+class SaveTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        _dir = fs::path(::testing::TempDir()) / ("korvane_savetool_" + std::string(info->name()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    // Runs the tool with `args`, stdin from `stdinFile` when given, and an optional key override.
+    SaveToolRun Tool(const std::string& args, const fs::path& stdinFile = {}, const std::string& key = "") {
+        fs::path out = _dir / "stdout.txt", err = _dir / "stderr.txt";
+        std::string command = (key.empty() ? std::string("env -u KORVANE_SAVE_KEY ") : "KORVANE_SAVE_KEY=" + key + " ") +
+                              KORVANE_TOOL_PATH + " " + args;
+        if (!stdinFile.empty()) command += " < '" + stdinFile.string() + "'";
+        else command += " < /dev/null";
+        command += " > '" + out.string() + "' 2> '" + err.string() + "'";
+        int status = std::system(command.c_str());
+        SaveToolRun r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadFile(out);
+        r.err = ReadFile(err);
+        return r;
+    }
+    fs::path Path(const std::string& leaf) const { return _dir / leaf; }
+    std::string Q(const std::string& leaf) const { return "'" + Path(leaf).string() + "'"; }
+
+    fs::path _dir;
+};
+
+const std::string kCardType = "System.Collections.Generic.Dictionary`2[System.Guid,InstanceCard]";
+const std::string kPlain =
+    "saveFormatVersion ::: 2 ::: System.Int32 ;;; key_player_Supplies ::: 120 ::: System.Int64 ;;; "
+    "key_player_PlayerName ::: Ana \\;;; B ::: System.String ;;; key_player_ftue_bypassall ::: False ::: System.Boolean ;;; "
+    "key_player_PlayerCards_alive ::: [\"{\\\"key\\\":\\\"0a6e1d1c-3c1b-4c55-9d0e-5b2f1a2b3c4d\\\",\\\"instanceRank\\\":7}\"] ::: " +
+    kCardType;
+const std::string kOtherKey = "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=";
+
+} // namespace
+
+TEST_F(SaveTool, EncryptThenDecryptGivesTheTextBack) {
+    WriteFile(Path("plain.txt"), kPlain);
+    SaveToolRun enc = Tool("save encrypt", Path("plain.txt"));
+    ASSERT_EQ(enc.exitCode, 0) << enc.err;
+    EXPECT_EQ(enc.out.find("Supplies"), std::string::npos);
+    WriteFile(Path("AdvancedPlayerPrefs.txt"), enc.out);
+    SaveToolRun dec = Tool("save decrypt " + Q("AdvancedPlayerPrefs.txt"));
+    ASSERT_EQ(dec.exitCode, 0) << dec.err;
+    EXPECT_EQ(dec.out, kPlain);
+    EXPECT_NE(Tool("save encrypt", Path("plain.txt")).out, enc.out) << "a fresh vector each time";
+}
+
+TEST_F(SaveTool, KeyOverrideIsUsed) {
+    WriteFile(Path("plain.txt"), kPlain);
+    SaveToolRun enc = Tool("save encrypt", Path("plain.txt"), kOtherKey);
+    ASSERT_EQ(enc.exitCode, 0) << enc.err;
+    WriteFile(Path("save.txt"), enc.out);
+    EXPECT_NE(Tool("save decrypt " + Q("save.txt")).exitCode, 0) << "the shipping key does not open it";
+    SaveToolRun dec = Tool("save decrypt " + Q("save.txt"), {}, kOtherKey);
+    EXPECT_EQ(dec.exitCode, 0) << dec.err;
+    EXPECT_EQ(dec.out, kPlain);
+    SaveToolRun badKey = Tool("save encrypt", Path("plain.txt"), "short");
+    EXPECT_NE(badKey.exitCode, 0);
+    EXPECT_TRUE(badKey.out.empty());
+}
+
+TEST_F(SaveTool, DumpShowsKindsAndValuesWithRecordsExpanded) {
+    WriteFile(Path("PlayerPrefs.txt"), kPlain);
+    WriteFile(Path("plain.txt"), kPlain);
+    WriteFile(Path("AdvancedPlayerPrefs.txt"), Tool("save encrypt", Path("plain.txt")).out);
+    for (const std::string leaf : {"PlayerPrefs.txt", "AdvancedPlayerPrefs.txt"}) {
+        SaveToolRun r = Tool("save dump " + Q(leaf));
+        ASSERT_EQ(r.exitCode, 0) << leaf << " " << r.err;
+        Json j = Json::parse(r.out);
+        EXPECT_EQ(j["key_player_Supplies"]["kind"], "System.Int64") << leaf;
+        EXPECT_EQ(j["key_player_Supplies"]["value"], 120) << leaf;
+        EXPECT_EQ(j["key_player_PlayerName"]["value"], "Ana ;;; B") << leaf;
+        EXPECT_EQ(j["key_player_ftue_bypassall"]["value"], false) << leaf;
+        const Json& cards = j["key_player_PlayerCards_alive"];
+        EXPECT_EQ(cards["kind"], kCardType);
+        ASSERT_TRUE(cards["value"].is_array()) << leaf;
+        EXPECT_EQ(cards["value"][0]["instanceRank"], 7) << leaf;
+        EXPECT_EQ(std::vector<std::string>({"saveFormatVersion", "key_player_Supplies", "key_player_PlayerName",
+                                            "key_player_ftue_bypassall", "key_player_PlayerCards_alive"}),
+                  [&] {
+                      std::vector<std::string> keys;
+                      for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+                      return keys;
+                  }())
+            << "keys in the save's order";
+    }
+}
+
+TEST_F(SaveTool, CheckPassesCleanSavesAndFailsDamagedOnes) {
+    WriteFile(Path("plain.txt"), kPlain);
+    std::string encrypted = Tool("save encrypt", Path("plain.txt")).out;
+    struct Case {
+        const char* name;
+        std::string leaf;
+        std::string content;
+        bool clean;
+    };
+    const std::vector<Case> cases = {
+        {"encrypted", "AdvancedPlayerPrefs.txt", encrypted, true},
+        {"clear", "PlayerPrefs.txt", kPlain, true},
+        {"encrypted under another name", "copy.sav", encrypted, true},
+        {"clear with a line end", "PlayerPrefs.txt", kPlain + "\r\n", true},
+        {"bad base64", "AdvancedPlayerPrefs.txt", "not base64 at all", false},
+        {"cut short", "AdvancedPlayerPrefs.txt", encrypted.substr(0, encrypted.size() / 2), false},
+        {"piece without three parts", "PlayerPrefs.txt", "key_player_Supplies ::: 120", false},
+        {"cards not an array", "PlayerPrefs.txt", "c ::: {\"a\":1} ::: " + kCardType, false},
+        {"bad number", "PlayerPrefs.txt", "key_player_Supplies ::: many ::: System.Int64", false},
+    };
+    for (const auto& c : cases) {
+        fs::remove(Path(c.leaf));
+        WriteFile(Path(c.leaf), c.content);
+        SaveToolRun r = Tool("save check " + Q(c.leaf));
+        EXPECT_EQ(r.exitCode == 0, c.clean) << c.name << ": " << r.out << r.err;
+        if (!c.clean) {
+            size_t reasonAt = r.err.find("korvane-tool save check: ");
+            ASSERT_NE(reasonAt, std::string::npos) << c.name << ": " << r.err;
+            EXPECT_EQ(r.err.find('\n', reasonAt), r.err.size() - 1) << c.name << ": one line, last";
+        }
+    }
+    EXPECT_NE(Tool("save check " + Q("missing.txt")).exitCode, 0);
+    EXPECT_NE(Tool("save decrypt " + Q("missing.txt")).exitCode, 0);
+}
