@@ -76,7 +76,7 @@ int ClosedLoopbackPort() {
     return ntohs(addr.sin_port);
 }
 
-TEST(HttpBackendClient, RefusedConnectionIsAnErrorAndPollNeverBlocks) {
+TEST(HttpBackendClient, RefusedConnectionIsAnError) {
     HttpBackendClient client("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()), {1000, 2000});
     ASSERT_TRUE(client.unusableReason().empty());
     std::optional<std::string> error;
