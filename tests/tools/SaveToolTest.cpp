@@ -65,12 +65,18 @@ protected:
     fs::path _dir;
 };
 
+// One stored card, as the card dictionary writes it.
+std::string CardArray(const std::string& key, int rank) {
+    Json card = {{"key", key},      {"baseCardKey", "troop_melee"}, {"specificName", "Ana"}, {"instanceRank", rank},
+                 {"isLeader", false}, {"occupied", false},          {"demolished", false}};
+    return Json::array({card.dump()}).dump();
+}
+
 const std::string kCardType = "System.Collections.Generic.Dictionary`2[System.Guid,InstanceCard]";
 const std::string kPlain =
     "saveFormatVersion ::: 2 ::: System.Int32 ;;; key_player_Supplies ::: 120 ::: System.Int64 ;;; "
     "key_player_PlayerName ::: Ana \\;;; B ::: System.String ;;; key_player_ftue_bypassall ::: False ::: System.Boolean ;;; "
-    "key_player_PlayerCards_alive ::: [\"{\\\"key\\\":\\\"0a6e1d1c-3c1b-4c55-9d0e-5b2f1a2b3c4d\\\",\\\"instanceRank\\\":7}\"] ::: " +
-    kCardType;
+    "key_player_PlayerCards_alive ::: " + CardArray("0a6e1d1c-3c1b-4c55-9d0e-5b2f1a2b3c4d", 7) + " ::: " + kCardType;
 const std::string kOtherKey = "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=";
 
 } // namespace
@@ -147,6 +153,8 @@ TEST_F(SaveTool, CheckPassesCleanSavesAndFailsDamagedOnes) {
         {"piece without three parts", "PlayerPrefs.txt", "key_player_Supplies ::: 120", false},
         {"cards not an array", "PlayerPrefs.txt", "c ::: {\"a\":1} ::: " + kCardType, false},
         {"bad number", "PlayerPrefs.txt", "key_player_Supplies ::: many ::: System.Int64", false},
+        {"a card that does not read", "PlayerPrefs.txt", "c ::: [\"{\\\"key\\\":1}\"] ::: " + kCardType, false},
+        {"a kind this build does not know", "PlayerPrefs.txt", "c ::: 1 ::: System.Decimal", false},
     };
     for (const auto& c : cases) {
         fs::remove(Path(c.leaf));

@@ -10,7 +10,10 @@
 #include <spdlog/spdlog.h>
 
 #include "KorvaneToolCommands.h"
+#include "core/LogCapture.h"
 #include "core/Utility_JSON.h"
+#include "rules/CardRecordKinds.h"
+#include "rules/RulesRecordKinds.h"
 #include "state/RecordKinds.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
@@ -165,11 +168,20 @@ void AddSaveCommands(CLI::App& app) {
     check->add_option("FILE", *file, "The save file")->required();
     check->callback([file] {
         LogToStderr();
+        CardRecordKinds::Register();
+        RulesRecordKinds::Register();
         RegisterShapeKinds();
         std::string text, why;
         if (!ReadAnySave(*file, text, why)) return (void)Fail("check", why);
         UserData store;
+        LogCapture log;
         if (!store.StandUpUserData(text, &why)) return (void)Fail("check", why);
+        // The game would load this, but without what it warned about (a record left out,
+        // a kind it does not know): not a clean load.
+        auto warnings = log.warnings();
+        if (!warnings.empty())
+            return (void)Fail("check", "loads with " + std::to_string(warnings.size()) + " warning(s), the first: " +
+                                           warnings.front());
         std::cout << "save check of " << *file << ": " << store.size() << " keys, format version "
                   << store.GetInt(UserData::kSaveVersionKey, 0) << "\n";
         SetExitCode(0);
