@@ -137,6 +137,15 @@ TEST_F(CardsTest, StoredFormKeepsItsKeyOrderAndReadsBack) {
     auto back = InstanceCard::FromJSON(text, 2);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->ToJSON(), text);
+
+    // Names with quotes, backslashes and letters outside ASCII come back as they were.
+    auto named = InstanceCard::FromJSON(
+        R"({"key":"0b7e4a51-2c1d-4e2f-9a3b-5c6d7e8f9a0b","baseCardKey":"rifleman","specificName":"Zo\u00eb \"Z\" \\ O'Neil","instanceRank":4,"isLeader":false,"occupied":false,"demolished":false})");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->specificName(), "Zo\xc3\xab \"Z\" \\ O'Neil");
+    auto again = InstanceCard::FromJSON(named->ToJSON());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->specificName(), named->specificName());
 }
 
 TEST_F(CardsTest, StoredFormWithAMissingOrUnusableValueGivesNothing) {
@@ -266,6 +275,8 @@ TEST_F(CardsTest, IndexesAreRebuiltFromTheCollectionsAfterTheStoreIsRead) {
     t2->SetOccupied(true);
     auto waiting = CardDB::GetBaseCard("rifleman")->CreateInstanceCard(-1);
     CardDB::AddToUnrevealedCards(waiting);
+    auto machine = CardDB::GetBaseCard("crawler")->CreateInstanceCard(-1);
+    CardDB::AddToAshgridCards(machine);
 
     ReloadStore();
 
@@ -283,6 +294,8 @@ TEST_F(CardsTest, IndexesAreRebuiltFromTheCollectionsAfterTheStoreIsRead) {
     EXPECT_EQ(reread->ToJSON(), t2->ToJSON());
     EXPECT_TRUE(CardDB::unrevealedCards()->ContainsKey(waiting->key()));
     EXPECT_TRUE(CardDB::GetInstanceCard(dead->key())->demolished());
+    ASSERT_TRUE(CardDB::ashgridCards()->ContainsKey(machine->key()));
+    EXPECT_EQ(CardDB::ashgridCards()->Get(machine->key())->ToJSON(), machine->ToJSON());
 }
 
 TEST_F(CardsTest, ASaveReadBeforeTheCatalogueIsIndexedOnceTheCatalogueIsThere) {
