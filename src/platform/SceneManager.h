@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Node.h"
+
 namespace korvane {
 
 class Engine;
