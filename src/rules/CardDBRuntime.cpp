@@ -85,10 +85,12 @@ std::vector<std::shared_ptr<InstanceCard>> AvailableOfType(CardType t, bool lead
 // Whether the per-type indexes were built from the collections as they are now, with the
 // catalogue loaded. The index is also brought up to date on first use, so that it never
 // depends on the order in which the catalogue's hooks and this file were set up.
+// It belongs to one store: another store (a fresh game, a test) needs its own.
 bool gIndexCurrent = false;
+const UserData* gIndexStore = nullptr;
 
 void EnsureIndex() {
-    if (!gIndexCurrent) CardDB::RebuildMyCardsByType();
+    if (!gIndexCurrent || gIndexStore != Store()) CardDB::RebuildMyCardsByType();
 }
 
 // Installed as soon as this part of the library is linked in; CardRecordKinds::Register
@@ -114,6 +116,7 @@ std::shared_ptr<CardDB::CardCollection> CardDB::myCards_alive() {
 }
 void CardDB::myCards_alive(const std::shared_ptr<CardCollection>& value) {
     if (UserData* s = Store()) s->setCards_myCards_alive(value);
+    gIndexCurrent = false;
 }
 std::shared_ptr<CardDB::CardCollection> CardDB::myCards_demolished() {
     UserData* s = Store();
@@ -121,6 +124,7 @@ std::shared_ptr<CardDB::CardCollection> CardDB::myCards_demolished() {
 }
 void CardDB::myCards_demolished(const std::shared_ptr<CardCollection>& value) {
     if (UserData* s = Store()) s->setCards_myCards_demolished(value);
+    gIndexCurrent = false;
 }
 std::shared_ptr<CardDB::CardCollection> CardDB::ashgridCards() {
     UserData* s = Store();
@@ -289,6 +293,7 @@ void CardDB::RebuildMyCardsByType() {
     myCardsByType_alive = std::move(alive);
     myCardsByType_demolished = std::move(dead);
     gIndexCurrent = true;
+    gIndexStore = Store();
 }
 
 void CardDB::UpdateIndexesForUpdatedCards() {

@@ -317,6 +317,22 @@ TEST_F(CardsTest, ASaveReadBeforeTheCatalogueIsIndexedOnceTheCatalogueIsThere) {
     EXPECT_EQ(CardDB::GetAvailableTroops().size(), 1u);
 }
 
+TEST_F(CardsTest, IndexesFollowAReplacedCollectionOrStore) {
+    GiveAlive("rifleman");
+    auto replacement = std::make_shared<CardDB::CardCollection>();
+    auto tool = CardDB::GetBaseCard("pipe")->CreateInstanceCard(-1);
+    replacement->Add(tool->key(), tool);
+    CardDB::myCards_alive(replacement);
+    EXPECT_TRUE(CardDB::GetMyCardsByType_Alive(CardType::Troop).empty());
+    EXPECT_EQ(CardDB::GetMyCardsByType_Alive(CardType::Tool), std::vector<Guid>{tool->key()});
+
+    // A new game on a new store starts with no cards, whatever the old store held.
+    _manager.reset();
+    _manager = std::make_unique<UserDataManager>(_dataDir.string());
+    EXPECT_TRUE(CardDB::GetMyCardsByType_Alive(CardType::Tool).empty());
+    EXPECT_TRUE(CardDB::GetAvailableTools().empty());
+}
+
 TEST_F(CardsTest, ACollectionThatIsNotAListFailsTheLoadInsteadOfLosingCards) {
     GiveAlive("rifleman");
     std::string text = store().SitDownUserData();
