@@ -136,6 +136,8 @@ TEST_F(PacksTest, LeafRulesDecideWhatCanBeDrawn) {
     auto leaf = CardPool::CreatePool(CardPoolRule_Cards_Include::CreateRule("rifleman"));
     auto a = leaf->DrawCard(), b = leaf->DrawCard();
     EXPECT_NE(a->key(), b->key());
+    // A drawn card belongs to no collection until a pack takes it.
+    EXPECT_EQ(CardDB::GetInstanceCard(a->key()), nullptr);
 }
 
 TEST_F(PacksTest, ReadyCardPacksKeepTheirOrder) {
