@@ -50,6 +50,9 @@ Engine::Engine(Config config) : _config(std::move(config)) {
         } else {
             _sdlVideo = true;
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+            // Offscreen, the window's surface is plain memory; without this SDL would load a GL
+            // stack just to copy it.
+            if (_config.backend == Backend::eOffscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
             if (_config.backend == Backend::eOffscreen) flags |= SDL_WINDOW_HIDDEN;
             _window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
