@@ -21,7 +21,9 @@ DailySupplies::Plan DailySupplies::PlanForDay(DateTime day) {
     // back) costs nothing; a negative count would hand supplies out instead.
     plan.days = std::max(0, plan.newDay - plan.previousDay);
     plan.suppliesBefore = Player::Current().supplies();
-    plan.consumed = SuppliesTuning::SuppliesUsedForDaysSurvived(plan.days);
+    // Troops away on a mission eat nothing.
+    plan.consumed =
+        SuppliesTuning::SuppliesUsedForDaysSurvived(plan.days, int64_t(CardDB::GetAvailableTroops().size()));
     plan.remaining = std::max<int64_t>(0, plan.suppliesBefore - plan.consumed);
     plan.rewardPackKey = SuppliesTuning::RewardPackKeyForLevel(plan.suppliesBefore);
     return plan;
