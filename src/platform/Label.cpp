@@ -174,14 +174,16 @@ void Label::SetWrap(bool wrap) {
 bool Label::Refresh() {
     Vec2 rs = node() ? node()->RectSize() : Vec2{0, 0};
     auto runs = RichText::Parse(_text);
+    // Measured as it will be drawn: glyph widths do not scale exactly with the pixel size.
+    float ps = _rasterPixelScale > 0 ? _rasterPixelScale : 1.0f;
     if (!_autoSize) {
         _fittedSize = _fontSize;
-        auto l = Lay(runs, _font, _fontSize, _fontSize, _color, rs.x, _wrap, 1.0f);
+        auto l = Lay(runs, _font, _fontSize, _fontSize, _color, rs.x, _wrap, ps);
         return l.height <= rs.y + 0.5f && (!_wrap || l.width <= rs.x + 0.5f);
     }
     // The largest whole size that fits, found by halving.
     auto fits = [&](int s) {
-        auto l = Lay(runs, _font, float(s), _fontSizeMax, _color, rs.x, _wrap, 1.0f);
+        auto l = Lay(runs, _font, float(s), _fontSizeMax, _color, rs.x, _wrap, ps);
         return l.height <= rs.y + 0.5f && l.width <= rs.x + 0.5f;
     };
     int lo = int(std::ceil(_fontSizeMin)), hi = int(std::floor(_fontSizeMax));
@@ -220,7 +222,9 @@ void Label::Draw(DrawContext& ctx) {
     bool stale = _dirty || rs != _rasterRectSize || ctx.pixelScale != _rasterPixelScale ||
                  _textureRenderer != ctx.renderer || !_texture;
     if (stale) {
-        if (rs != _fitRectSize || _fitDirty) Refresh();
+        bool scaleChanged = ctx.pixelScale != _rasterPixelScale;
+        _rasterPixelScale = ctx.pixelScale;
+        if (rs != _fitRectSize || _fitDirty || scaleChanged) Refresh();
         _fitRectSize = rs;
         _texture.reset();
         float ps = ctx.pixelScale;

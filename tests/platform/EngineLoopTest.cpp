@@ -184,6 +184,24 @@ TEST_F(EngineFixture, SequencesStopWithTheirOwner) {
     }
 }
 
+TEST_F(EngineFixture, StoppingDuringANestedWaitEndsParentAndChild) {
+    bool gate = false;
+    Node* n = engine.CreateNode("n");
+    auto* host = n->AddComponent<Host>();
+    auto h = host->StartSequence(Parent(&log, &gate));
+    engine.RunFrames(2);  // inside the child's wait
+    ASSERT_EQ(log.back(), "child start");
+    host->StopSequence(h);
+    engine.RunFrames(10);
+    EXPECT_EQ(log.back(), "child start");
+    EXPECT_FALSE(h.IsRunning());
+    // Another sequence on the same owner is not disturbed.
+    bool done = false;
+    auto other = host->StartSequence(WaitSeconds(0.05, &done));
+    engine.RunFrames(3);
+    EXPECT_TRUE(done);
+}
+
 TEST_F(EngineFixture, FadeTweenReachesItsValueAndCallsBackOnce) {
     Node* n = engine.CreateNode("panel");
     auto* g = n->AddComponent<CanvasGroup>();
