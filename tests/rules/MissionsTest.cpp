@@ -185,6 +185,23 @@ TEST_F(MissionsTest, LaunchOrderStartsAgainAtOneInANewRun) {
     EXPECT_EQ(underWay.back()->key(), afterRestart->key());
 }
 
+TEST_F(MissionsTest, DebugSkipBringsEveryTravellingMissionInThreeSeconds) {
+    auto travelling = Launch("m100");
+    auto offered = Offer("calm");
+    auto random = MissionDB::FakeCreateAPossibleOfferedMission();
+    ASSERT_NE(random, nullptr);
+    EXPECT_NE(random->baseMission(), nullptr);
+    EXPECT_EQ(random->storedMissionState(), MissionState::eOffered);
+
+    _clock->AdvanceSeconds(60);  // under way, not just launched
+    MissionDB::DebugSkipTravelTime();
+    EXPECT_EQ(travelling->travelTimeRemaining(), TimeSpan(3 * kTicksPerSecond));
+    EXPECT_EQ(offered->missionState(), MissionState::eOffered);
+    _clock->AdvanceSeconds(3);
+    EXPECT_EQ(travelling->missionState(), MissionState::eReadyForAction);
+    EXPECT_TRUE(travelling->ToJSON().find("\"missionState\":\"eReadyForAction\"") != std::string::npos);
+}
+
 // ---- Resolution after combat -------------------------------------------------------------
 
 struct KillCase {
