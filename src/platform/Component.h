@@ -53,6 +53,9 @@ public:
     virtual void OnDestroy() {}
     // The application went to the background (true) or came back (false).
     virtual void OnApplicationPause(bool paused) {}
+    // The application is closing (the window was closed or Quit was called); the engine
+    // tears everything down after this.
+    virtual void OnApplicationQuit() {}
 
     // Layout pass, parents before children: may set the rects of the node's children.
     virtual void Layout() {}
@@ -69,6 +72,8 @@ public:
     virtual void OnPointerUp(const PointerEvent& e) {}
     virtual void OnPointerClick(const PointerEvent& e) {}
     virtual void OnDrag(const PointerEvent& e) {}
+    // The mouse wheel over this handler (desktop); `delta` in logical pixels.
+    virtual void OnScroll(Vec2 delta) {}
     // Keyboard text while this component holds the focus.
     virtual bool AcceptsFocus() const { return false; }
     virtual void OnTextInput(const std::string& utf8) {}

@@ -218,6 +218,15 @@ void Engine::NotifyApplicationPause(bool paused) {
         if (c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
+void Engine::NotifyApplicationQuit() {
+    if (_quitNotified) return;
+    _quitNotified = true;
+    std::vector<Component*> all;
+    CollectComponents(all);
+    for (Component* c : all)
+        if (c->IsActiveAndEnabled()) c->OnApplicationQuit();
+}
+
 namespace {
 void Collect(Node* n, std::vector<Component*>& out) {
     if (!n->activeInHierarchy()) return;
@@ -281,6 +290,7 @@ void Engine::Run() {
         double spent = Clock::Get().SteadySeconds() - now;
         if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
     }
+    NotifyApplicationQuit();
 }
 
 Vec2 Engine::WindowToLogical(Vec2 p) const {
@@ -305,12 +315,16 @@ void Engine::PumpEvents() {
             if (e.button.button == SDL_BUTTON_LEFT) _input->PointerDown({float(e.button.x), float(e.button.y)});
             break;
         case SDL_MOUSEMOTION:
+            _lastMouse = {float(e.motion.x), float(e.motion.y)};
             if (e.motion.state & SDL_BUTTON_LMASK) _input->PointerMove({float(e.motion.x), float(e.motion.y)});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) _input->PointerUp({float(e.button.x), float(e.button.y)});
             break;
-        case SDL_MOUSEWHEEL: break;
+        case SDL_MOUSEWHEEL:
+            // Wheel notches scroll by a few rows; up on the wheel moves the content down.
+            _input->Wheel(_lastMouse, {float(-e.wheel.x) * 60.0f, float(-e.wheel.y) * 60.0f});
+            break;
         case SDL_TEXTINPUT: _input->Text(e.text.text); break;
         case SDL_KEYDOWN: _input->Key(int(e.key.keysym.sym)); break;
         case SDL_APP_WILLENTERBACKGROUND: NotifyApplicationPause(true); break;

@@ -89,6 +89,9 @@ public:
 
     // Application pause / resume, passed to every active component.
     void NotifyApplicationPause(bool paused);
+    // Tells every active component that the application is closing (once; Run does it when
+    // its loop ends).
+    void NotifyApplicationQuit();
 
     uint64_t frameCount() const { return _frameCount; }
     double time() const { return _time; }               // frame time summed
@@ -138,6 +141,8 @@ private:
     std::string _screenshotPath;
     bool _screenshotOk = false;
     bool _paused = false;
+    bool _quitNotified = false;
+    Vec2 _lastMouse;
     uint64_t _frameCount = 0;
     uint64_t _creationCounter = 0;
     double _time = 0.0;

@@ -26,6 +26,7 @@ void Input::TapNode(const Node* node) {
 }
 void Input::Text(const std::string& utf8) { _queue.push_back({Kind::eText, {}, utf8, 0}); }
 void Input::Key(int k) { _queue.push_back({Kind::eKey, {}, {}, k}); }
+void Input::Wheel(Vec2 p, Vec2 delta) { _queue.push_back({Kind::eWheel, p, {}, 0, delta}); }
 
 Node* Input::HitRecursive(Node* node, Vec2 p) const {
     if (!node->activeInHierarchy() || node->pendingDestroy()) return nullptr;
@@ -126,6 +127,15 @@ void Input::Dispatch() {
         case Kind::eText:
             if (Component* f = _focus.get(); f && f->IsActiveAndEnabled()) f->OnTextInput(e.text);
             break;
+        case Kind::eWheel: {
+            Node* hit = HitTest(e.pos);
+            for (Node* n = hit; n; n = n->parent())
+                if (auto* sv = n->GetComponent<ScrollView>(); sv && sv->IsActiveAndEnabled()) {
+                    if (CanvasGroup::EffectiveInteractable(n)) sv->OnScroll(e.delta);
+                    break;
+                }
+            break;
+        }
         case Kind::eKey:
             if (Component* f = _focus.get(); f && f->IsActiveAndEnabled()) f->OnKey(e.key);
             break;

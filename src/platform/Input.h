@@ -29,6 +29,8 @@ public:
     void TapNode(const Node* node);
     void Text(const std::string& utf8);
     void Key(int sdlKeycode);
+    // The mouse wheel at a point: goes to the nearest scroll view under it.
+    void Wheel(Vec2 logical, Vec2 delta);
 
     // The front-most node that would take a press here, or null.
     Node* HitTest(Vec2 logical) const;
@@ -42,12 +44,13 @@ public:
     void Dispatch();
 
 private:
-    enum class Kind { eDown, eMove, eUp, eText, eKey };
+    enum class Kind { eDown, eMove, eUp, eText, eKey, eWheel };
     struct Event {
         Kind kind;
         Vec2 pos;
         std::string text;
         int key = 0;
+        Vec2 delta;
     };
     Node* HitRecursive(Node* node, Vec2 p) const;
 

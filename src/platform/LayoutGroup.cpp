@@ -30,6 +30,34 @@ void VerticalLayout::Layout() {
     }
 }
 
+void HorizontalLayout::Layout() {
+    Node* n = node();
+    Vec2 rs = n->RectSize();
+    float innerH = rs.y - paddingTop - paddingBottom;
+    std::vector<Node*> items;
+    for (auto& c : n->children())
+        if (c->activeSelf() && !c->pendingDestroy()) items.push_back(c.get());
+    float total = 0;
+    for (size_t i = 0; i < items.size(); ++i) total += items[i]->RectSize().x + (i ? spacing : 0.0f);
+    float x = paddingLeft;
+    if (centerRow && !fitWidth) x = std::max(paddingLeft, (rs.x - total) / 2);
+    for (size_t i = 0; i < items.size(); ++i) {
+        Node* c = items[i];
+        if (i) x += spacing;
+        Vec2 s = c->RectSize();
+        c->anchorMin = c->anchorMax = {0, 0};
+        c->pivot = {0, 0};
+        c->size.x = s.x;
+        if (controlChildHeight) c->size.y = innerH;
+        c->anchoredPosition = {x, paddingTop};
+        x += s.x;
+    }
+    if (fitWidth) {
+        float want = x + paddingRight;
+        n->size.x = want - (n->anchorMax.x - n->anchorMin.x) * (n->parent() ? n->parent()->RectSize().x : 0.0f);
+    }
+}
+
 void GridLayout::Layout() {
     Node* n = node();
     int cols = std::max(1, columns);

@@ -17,6 +17,20 @@ public:
     std::string TypeName() const override { return "VerticalLayout"; }
 };
 
+// The same from left to right.
+class HorizontalLayout : public Component {
+public:
+    float spacing = 0.0f;
+    float paddingTop = 0.0f, paddingBottom = 0.0f, paddingLeft = 0.0f, paddingRight = 0.0f;
+    bool controlChildHeight = true;  // children take the full inner height
+    bool fitWidth = false;
+    // Centre the row in the node when it is narrower (a row of tab buttons).
+    bool centerRow = false;
+
+    void Layout() override;
+    std::string TypeName() const override { return "HorizontalLayout"; }
+};
+
 // Cells of one size in rows of `columns`, left to right then top to bottom.
 class GridLayout : public Component {
 public:

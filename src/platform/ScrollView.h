@@ -22,6 +22,7 @@ public:
     bool IsPointerTarget() const override { return true; }
     bool HandlesPointer() const override { return true; }
     void OnDrag(const PointerEvent& e) override;
+    void OnScroll(Vec2 delta) override { ScrollBy(delta); }
     void Layout() override;
     void Draw(DrawContext& context) override;
     void DrawAfterChildren(DrawContext& context) override;

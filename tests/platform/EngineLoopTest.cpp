@@ -381,6 +381,23 @@ TEST_F(EngineFixture, UnknownSceneIsReportedNotLoaded) {
     EXPECT_FALSE(engine.scenes().LoadScene("Nowhere"));
 }
 
+TEST_F(EngineFixture, PauseResumeAndQuitReachActiveComponentsOnly) {
+    struct Watcher : Component {
+        std::vector<std::string>* log;
+        explicit Watcher(std::vector<std::string>* l) : log(l) {}
+        void OnApplicationPause(bool p) override { log->push_back(p ? "pause" : "resume"); }
+        void OnApplicationQuit() override { log->push_back("quit"); }
+    };
+    engine.CreateNode("on")->AddComponent<Watcher>(&log);
+    engine.CreateNode("off", nullptr, false)->AddComponent<Watcher>(&log);
+    engine.NotifyApplicationPause(true);
+    engine.NotifyApplicationPause(true);  // already paused: no second call
+    engine.NotifyApplicationPause(false);
+    engine.NotifyApplicationQuit();
+    engine.NotifyApplicationQuit();
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume", "quit"}));
+}
+
 TEST_F(EngineFixture, FramesMoveTheManualClock) {
     DateTime before = clock->UtcNow();
     engine.RunFrames(600);

@@ -13,6 +13,7 @@
 #include "core/Clock.h"
 #include "core/LogCapture.h"
 #include "core/Paths.h"
+#include "platform/Animator.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -388,4 +389,63 @@ TEST(DeviceTest, OpenURLRefusesUnsafeLinksAndPassesOthersWhole) {
     EXPECT_FALSE(Device::OpenURL("--help"));
     Device::SetURLOpener(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/faq?a=1&b=$(rm -rf ~)"}));
+}
+
+TEST_F(Headless, AnimatorTriggersFireOnceAndIntegersOnlyOnChange) {
+    auto* anim = engine.CreateNode("gear")->AddComponent<Animator>();
+    int begun = 0;
+    std::vector<int> states;
+    anim->OnTrigger("beginAnimation", [&] { ++begun; });
+    anim->OnInteger("state", [&](int v) { states.push_back(v); });
+
+    anim->SetTrigger("beginAnimation");
+    anim->SetTrigger("beginAnimation");  // still one pending trigger
+    EXPECT_EQ(begun, 0) << "fires at the next update";
+    engine.RunFrames(3);
+    EXPECT_EQ(begun, 1);
+    EXPECT_FALSE(anim->IsTriggerSet("beginAnimation"));
+
+    anim->SetTrigger("nobodyListens");
+    engine.RunFrames(2);
+    EXPECT_TRUE(anim->IsTriggerSet("nobodyListens")) << "an unused trigger stays set";
+    anim->ResetTrigger("nobodyListens");
+    EXPECT_FALSE(anim->IsTriggerSet("nobodyListens"));
+
+    anim->SetInteger("state", 2);
+    anim->SetInteger("state", 2);
+    anim->SetInteger("state", 0);
+    EXPECT_EQ(states, (std::vector<int>{2, 0}));
+    EXPECT_EQ(anim->GetInteger("never"), 0);
+}
+
+TEST_F(Headless, HorizontalLayoutCentresARowOfChildren) {
+    Node* row = engine.CreateNode("tabs");
+    row->Place({0, 0}, {0, 0}, {700, 100});
+    auto* h = row->AddComponent<HorizontalLayout>();
+    h->spacing = 20;
+    h->centerRow = true;
+    for (int i = 0; i < 3; ++i) row->CreateChild("tab" + std::to_string(i))->size = {100, 10};
+    row->CreateChild("hidden", false)->size = {500, 10};
+    engine.RunFrames(1);
+    // Three tabs and two gaps are 340 wide: the row starts at 180.
+    EXPECT_EQ(row->GetChild(0)->anchoredPosition, (Vec2{180, 0}));
+    EXPECT_EQ(row->GetChild(2)->anchoredPosition, (Vec2{420, 0}));
+    EXPECT_FLOAT_EQ(row->GetChild(1)->RectSize().y, 100) << "children take the row's height";
+}
+
+TEST_F(Headless, WheelScrollsTheScrollViewUnderThePointer) {
+    Node* view = engine.CreateNode("view");
+    view->Place({0.5f, 0.5f}, {0, 0}, {300, 400});
+    auto* sv = view->AddComponent<ScrollView>();
+    Node* content = view->CreateChild("content");
+    content->size = {300, 1400};
+    content->CreateChild("row")->Stretch()->AddComponent<Image>();
+    sv->content = content;
+    engine.RunFrames(1);
+    engine.input().Wheel({360, 640}, {0, 100});
+    engine.RunFrames(1);
+    EXPECT_NEAR(sv->normalizedPosition().y, 0.1f, 1e-4);
+    engine.input().Wheel({10, 10}, {0, 100});  // outside the view
+    engine.RunFrames(1);
+    EXPECT_NEAR(sv->normalizedPosition().y, 0.1f, 1e-4);
 }

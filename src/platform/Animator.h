@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace korvane {
+
+// A small animation controller: named triggers and integer parameters that the screens set,
+// and listeners (the "states") that react to them. A trigger stays set until a listener
+// consumes it in the next update, or until it is reset, as controllers usually behave.
+class Animator : public Component {
+public:
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    bool IsTriggerSet(const std::string& name) const;
+    void SetInteger(const std::string& name, int value);
+    int GetInteger(const std::string& name) const;  // 0 when never set
+
+    // Runs when the trigger fires (consumed at the next update while active).
+    int OnTrigger(const std::string& name, std::function<void()> listener);
+    // Runs when the integer changes, with the new value.
+    int OnInteger(const std::string& name, std::function<void(int)> listener);
+    void RemoveListener(int id);
+
+    void Update(float dt) override;
+    std::string TypeName() const override { return "Animator"; }
+
+private:
+    struct Listener {
+        int id;
+        std::string name;
+        std::function<void()> onTrigger;
+        std::function<void(int)> onInteger;
+    };
+    std::vector<std::string> _triggers;
+    std::map<std::string, int> _integers;
+    std::vector<Listener> _listeners;
+    int _nextId = 1;
+};
+
+} // namespace korvane
