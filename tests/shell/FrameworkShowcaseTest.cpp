@@ -9,6 +9,7 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/SceneManager.h"
+#include "platform/TestDriver.h"
 #include "shell/FrameworkShowcase.h"
 
 using namespace korvane;
@@ -84,4 +85,19 @@ TEST_F(ShowcaseFixture, ReopeningDuringTheFadeOutKeepsTheScreen) {
     EXPECT_TRUE(show->modal->activeSelf());
     EXPECT_TRUE(show->modalShowing());
     EXPECT_FLOAT_EQ(show->modalGroup->alpha, 1.0f);
+}
+
+TEST_F(ShowcaseFixture, ADriverSeesWhatCanBeTappedAsAPlayerWould) {
+    TestDriver driver(engine);
+    driver.Advance(1.0);
+    EXPECT_TRUE(driver.CanTap("Showcase/OpenButton"));
+    EXPECT_FALSE(driver.CanTap("Modal/Panel/CloseButton")) << "hidden";
+    EXPECT_FALSE(driver.Tap("Showcase/Nowhere"));
+    ASSERT_TRUE(driver.Tap("Showcase/OpenButton"));
+    driver.Advance(0.3);
+    EXPECT_FALSE(driver.CanTap("Showcase/OpenButton")) << "covered by the backdrop";
+    EXPECT_TRUE(driver.Tap("Modal/Panel/CloseButton"));
+    driver.Advance(0.3);
+    EXPECT_FALSE(show->modal->activeSelf());
+    EXPECT_FALSE(driver.Type("Showcase/OpenButton", "text")) << "a button takes no typing";
 }
