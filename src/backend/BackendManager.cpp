@@ -20,11 +20,22 @@ void Debug(const std::string& message) { Utility::ConditionalDebugLog(BackendMan
 std::unique_ptr<BackendClient> DeploymentClient() {
     std::string url = DeploymentSettings::BackendUrl();
     auto client = std::make_unique<HttpBackendClient>(url);
+    // The address is a deployment setting and stays out of the log, even redacted.
     if (client->unusableReason().empty())
-        Debug("Backend address : " + HttpBackendClient::RedactedAddress(url));
+        Debug("Backend address configured");
     else
         Debug("Backend unavailable : " + client->unusableReason());
     return client;
+}
+
+// The server refuses longer device texts, and would refuse every login of this device;
+// cut at a character boundary instead.
+std::string FitDeviceText(std::string text) {
+    if (text.size() <= BackendProtocol::kMaxDeviceTextLength) return text;
+    size_t n = BackendProtocol::kMaxDeviceTextLength;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    text.resize(n);
+    return text;
 }
 
 } // namespace
@@ -101,6 +112,12 @@ void BackendManager::RequestLogin() {
         Debug("Error logging in player with custom ID : no backend client");
         return;
     }
+    // Before the load the store is empty: its device identity would be a throwaway one, and
+    // the answer would be merged into the loaded save as if it were this device's.
+    if (!UserDataManager::FinishedInitialLoad()) {
+        Debug("Error logging in player with custom ID : the save has not loaded yet");
+        return;
+    }
 
     BackendLoginRequest request;
     request.titleId = _titleId;
@@ -111,8 +128,8 @@ void BackendManager::RequestLogin() {
         if (UserData* store = UserDataManager::UserDataInstance()) request.deviceId = store->local_BackendIdentityKey();
     }
     request.createAccount = true;
-    request.os = Utility_Platform::GetPlatformOS();
-    request.deviceModel = Utility_Platform::GetDeviceModel();
+    request.os = FitDeviceText(Utility_Platform::GetPlatformOS());
+    request.deviceModel = FitDeviceText(Utility_Platform::GetDeviceModel());
     request.titleDataKeys = {kBACKEND_PrivacyPolicyURLKey, kBACKEND_TermsOfServiceURLKey, kBACKEND_faqURLKey,
                              kBACKEND_HighestVersionKey, kBACKEND_MinAllowedVersionKey};
     request.readOnlyDataKeys = {kBACKEND_EmergencyGrantKey};

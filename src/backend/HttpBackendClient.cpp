@@ -41,7 +41,6 @@ struct HttpBackendClient::Impl {
         curl_slist* headers = nullptr;
         std::string requestBody;
         std::string answerBody;
-        char errorBuffer[CURL_ERROR_SIZE] = {};
         std::function<void(long status, const std::string& body)> onAnswer;
         BackendClient::ErrorCallback onError;
     };
@@ -105,7 +104,6 @@ struct HttpBackendClient::Impl {
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, e->headers);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &e->answerBody);
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, e->errorBuffer);
         curl_easy_setopt(h, CURLOPT_PRIVATE, e.get());
         if (curl_multi_add_handle(multi, h) != CURLM_OK) {
             auto onErr = std::move(e->onError);
@@ -143,8 +141,9 @@ struct HttpBackendClient::Impl {
                     curl_easy_getinfo(e->easy, CURLINFO_RESPONSE_CODE, &status);
                     Release(*e);
                     if (code != CURLE_OK) {
-                        std::string why = e->errorBuffer[0] != '\0' ? std::string(e->errorBuffer)
-                                                                    : std::string(curl_easy_strerror(code));
+                        // curl's own detail names the host and port; the message goes to the
+                        // log, and the backend's address never does.
+                        std::string why = curl_easy_strerror(code);
                         if (code == CURLE_WRITE_ERROR) why = "answer larger than the client accepts";
                         deliveries.push_back([cb = std::move(e->onError), why] {
                             if (cb) cb(BackendError{why});
@@ -173,6 +172,9 @@ HttpBackendClient::HttpBackendClient(std::string baseUrl, Timeouts timeouts) : _
         _unusableReason = "no backend address configured";
     } else if (scheme != "http" && scheme != "https") {
         _unusableReason = "backend address is not an http or https address";
+    } else if (baseUrl.find_first_of("?#") != std::string::npos) {
+        // The exchange paths are appended to the address: a query or fragment would swallow them.
+        _unusableReason = "backend address must not carry a query or fragment";
     } else {
         GlobalInitOnce();
         _impl->multi = curl_multi_init();

@@ -100,6 +100,10 @@ TEST_F(BackendManagerTest, LoginWaitsForTheSaveAndSendsItsDeviceIdentifier) {
     MakeManager();
 
     RunFor(120.0);
+    // Asked for directly, too: the empty store's identity would be a throwaway one.
+    manager->RequestLogin();
+    EXPECT_FALSE(manager->loginRequestInProgress());
+    Frame();
     EXPECT_TRUE(service->loginRequests.empty()) << "logged in before the save was loaded";
     EXPECT_FALSE(manager->loggedIn());
 

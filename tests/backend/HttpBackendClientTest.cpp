@@ -41,6 +41,8 @@ TEST(HttpBackendClient, UnusableAddressesFailAtTheNextPoll) {
         {"", "no backend address configured"},
         {"ftp://127.0.0.1:21", "not an http or https address"},
         {"127.0.0.1:8080", "not an http or https address"},
+        {"http://127.0.0.1:8080/api?key=abc", "must not carry a query or fragment"},
+        {"http://127.0.0.1:8080#top", "must not carry a query or fragment"},
     };
     for (const auto& c : cases) {
         HttpBackendClient client(c.url);
@@ -76,8 +78,10 @@ int ClosedLoopbackPort() {
     return ntohs(addr.sin_port);
 }
 
-TEST(HttpBackendClient, RefusedConnectionIsAnError) {
-    HttpBackendClient client("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()), {1000, 2000});
+// The message is logged: it says what went wrong without naming the backend's address.
+TEST(HttpBackendClient, RefusedConnectionIsAnErrorThatKeepsTheAddressOut) {
+    const std::string port = std::to_string(ClosedLoopbackPort());
+    HttpBackendClient client("http://127.0.0.1:" + port, {1000, 2000});
     ASSERT_TRUE(client.unusableReason().empty());
     std::optional<std::string> error;
     client.LoginWithDeviceId(
@@ -90,6 +94,8 @@ TEST(HttpBackendClient, RefusedConnectionIsAnError) {
     ASSERT_TRUE(error) << "no answer within the bounded wait";
     EXPECT_NE(*error, "unexpected result");
     EXPECT_FALSE(error->empty());
+    EXPECT_EQ(error->find("127.0.0.1"), std::string::npos) << *error;
+    EXPECT_EQ(error->find(port), std::string::npos) << *error;
     EXPECT_EQ(client.outstandingExchanges(), 0u);
 }
 
