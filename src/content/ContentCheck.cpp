@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "content/CardDB.h"
@@ -33,6 +34,29 @@ namespace {
 bool IsPackName(const std::string& name) { return CardDB::ParsedLinesForPack(name) != nullptr; }
 
 bool NoCombat(const std::string& table) { return table.empty() || table == "none"; }
+
+// Every catalogue card that a recipe can give, through its nodes, the packs they name and
+// their leaves, whatever the weights. Keys the catalogue lacks are reported elsewhere.
+std::vector<const BaseCard*> CardsARecipeCanGive(const std::string& recipeKey) {
+    std::vector<const BaseCard*> cards;
+    const CardPackConfiguration* recipe = CardDB::GetCardPackConfiguration(recipeKey);
+    if (!recipe) return cards;
+    std::set<const CardPool*> seen;
+    std::function<void(const CardPool*)> walk = [&](const CardPool* pool) {
+        if (!pool || !seen.insert(pool).second) return;
+        if (const CardPool_Node* node = pool->AsNode()) {
+            for (const CardDrawPair& pair : node->_pools) walk(pair._poolDescription.get());
+        } else if (const CardPool_Leaf* leaf = pool->AsLeaf()) {
+            CardSet set = leaf->ComputeCardSet();
+            for (const auto& card : set.cards())
+                if (std::find(cards.begin(), cards.end(), card.get()) == cards.end()) cards.push_back(card.get());
+        }
+    };
+    for (const std::string& poolKey : recipe->cardPoolKeys()) walk(CardDB::GetCardPool(poolKey));
+    return cards;
+}
+
+std::string CardWithType(const BaseCard& card) { return card.key() + " (" + EnumNameString(card.cardtype()) + ")"; }
 
 } // namespace
 
@@ -80,6 +104,30 @@ std::vector<std::string> ContentCheck::CheckReferences() {
         const BaseCard* tool = CardDB::GetBaseCard(card->linkedBaseCard());
         if (!tool || tool->cardtype() != CardType::Tool)
             errors.push_back("schematic (" + key + ") LinkedObject is not a tool card : " + card->linkedBaseCard());
+    }
+
+    // The first pack goes straight into the camp without being revealed: a supplies card in
+    // it would never be credited, a story card never shown.
+    for (const BaseCard* card : CardsARecipeCanGive(kInitialPackKey))
+        if (card->cardtype() == CardType::Supplies || card->cardtype() == CardType::Story)
+            errors.push_back(std::string("pack recipe (") + kInitialPackKey +
+                             ") can give a card that is never revealed : " + CardWithType(*card));
+
+    // Whatever a combat table gives is fought as an Ashgrid machine.
+    for (const std::string& key : MissionDB::baseMissionOrder) {
+        const BaseMission* m = MissionDB::GetBaseMission(key);
+        if (!m || NoCombat(m->combatPackConfigKey())) continue;
+        for (const BaseCard* card : CardsARecipeCanGive(m->combatPackConfigKey()))
+            if (card->cardtype() != CardType::Ashgrid)
+                errors.push_back("mission (" + key + ") combat_table can give a card that is not an Ashgrid machine : " +
+                                 CardWithType(*card));
+    }
+
+    // Machines are named after their base name; without one every machine is a bare serial.
+    for (const std::string& key : CardDB::baseCardsByType[CardType::Ashgrid]) {
+        const BaseCard* card = CardDB::GetBaseCard(key);
+        if (card && card->cardtype() == CardType::Ashgrid && Utility::FixForStraySpaces(card->basename()).empty())
+            errors.push_back("Ashgrid card has no BaseName for its serial names : " + key);
     }
 
     const BaseCard* crate = CardDB::GetBaseCard(kSuppliesCardKey);

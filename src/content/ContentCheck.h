@@ -22,6 +22,8 @@ public:
     // The recipes the game asks for by name.
     static const std::vector<std::string> kPackRecipesNamedByCode;
     static constexpr const char* kFirstMissionKey = "1";
+    // The new player's first pack, moved into the camp without being revealed.
+    static constexpr const char* kInitialPackKey = "initial_player_1";
     static constexpr const char* kSuppliesCardKey = "mre_crate";
 
     // artDir empty: the "art" folder beside the content directory. The catalogues are

@@ -119,6 +119,26 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
              });
          },
          {"error: the supplies card does not exist : mre_crate"}},
+        {"first pack giving cards that are never revealed",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 // Directly, and through another pack whose slot has a story card among crates.
+                 j["Packs"].push_back({{"packname", "initial_player_1"}, {"draw", 5}, {"id", "mre_crate"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "initial_player_1"}, {"draw", 6}, {"id", "loot_small"}, {"weight", 1}});
+             });
+         },
+         {"error: pack recipe (initial_player_1) can give a card that is never revealed : mre_crate (Supplies)",
+          "error: pack recipe (initial_player_1) can give a card that is never revealed : diary (Story)"}},
+        {"combat table giving a card that is not a machine",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 j["Packs"].push_back({{"packname", "combat_one"}, {"draw", 2}, {"id", "rex"}, {"weight", 1}});
+             });
+         },
+         {"error: mission (1) combat_table can give a card that is not an Ashgrid machine : rex (Troop)"}},
+        {"machine without a base name",
+         [](const FixtureCopy& f) { f.Edit("cards.json", [](Json& j) { CardById(j, "drone").erase("BaseName"); }); },
+         {"error: Ashgrid card has no BaseName for its serial names : drone"}},
         {"gender without first names",
          [](const FixtureCopy& f) {
              f.Edit("cards.json", [](Json& j) { CardById(j, "rex")["Gender"] = "DF"; });
