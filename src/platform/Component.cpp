@@ -1,5 +1,6 @@
 #include "platform/Component.h"
 
+#include "core/Utility.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/SequenceRunner.h"
@@ -33,7 +34,11 @@ void Component::Destroy() {
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
     Engine* e = engine();
-    if (!e || !sequence.valid() || _pendingDestroy || !_node->activeInHierarchy()) return {};
+    if (!e || !sequence.valid() || _pendingDestroy) return {};
+    if (!_node->activeInHierarchy()) {
+        Utility::DebugWarning("Sequence", "a sequence cannot start on " + _node->name() + ": it is inactive");
+        return {};
+    }
     return e->sequences().Start(this, std::move(sequence), e->frameCount());
 }
 

@@ -76,7 +76,6 @@ Engine::Engine(Config config) : _config(std::move(config)) {
 Engine::~Engine() {
     // Shut down as a frame end would: every node gets its OnDisable / OnDestroy.
     _inFrame = false;
-    _scenes.reset();  // staged scenes first (they never woke)
     std::vector<Node*> roots;
     for (auto& r : _roots) roots.push_back(r.get());
     for (Node* r : roots) Destroy(r);
@@ -84,6 +83,7 @@ Engine::~Engine() {
     _sequences->Clear();
     _tweens->Clear();
     _roots.clear();
+    _scenes.reset();  // after the nodes: an OnDestroy may still ask for it
     _renderer.reset();
     if (_window) SDL_DestroyWindow(_window);
     if (_sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
