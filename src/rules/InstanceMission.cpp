@@ -263,7 +263,18 @@ void InstanceMission::UpdateMissionState() {
 
 // ---- Resolution ------------------------------------------------------------------------
 
+bool InstanceMission::ReadyFor(MissionState expected, const char* operation) {
+    UpdateMissionState();
+    if (_missionState == expected) return true;
+    // A second resolution or debrief (a repeated tap, a screen opened twice) would credit
+    // the mission, its kills or its unlocks again.
+    Utility::DebugWarning(std::string(operation) + " ignored for mission " + _key.ToString() + " in state " +
+                          EnumNameString(_missionState));
+    return false;
+}
+
 void InstanceMission::UpdateForNoCombat() {
+    if (!ReadyFor(MissionState::eReadyForAction, "UpdateForNoCombat")) return;
     Player::Current().CreditMissionCompleted();
     std::fill(_missionIndividualResults.begin(), _missionIndividualResults.end(), MissionIndividualResult::eSurvived);
     _missionTeamResult = MissionTeamResult::eWon;
@@ -276,6 +287,7 @@ void InstanceMission::UpdateForCompletedCombat(const std::vector<Guid>& troopsKi
                                                const std::vector<Guid>& troopsRetreated,
                                                const std::vector<int>& korvanesRemainingHealth,
                                                MissionTeamResult result) {
+    if (!ReadyFor(MissionState::eReadyForAction, "UpdateForCompletedCombat")) return;
     Player::Current().CreditMissionCompleted();
     // A saved mission may carry a short results array; every troop slot gets a result.
     _missionIndividualResults.resize(_troopsOnMission.size(), MissionIndividualResult::eSurvived);
@@ -323,6 +335,7 @@ void InstanceMission::FreeResources() {
 }
 
 void InstanceMission::UpdateForCompletedDebrief() {
+    if (!ReadyFor(MissionState::eReadyForDebrief, "UpdateForCompletedDebrief")) return;
     _missionState = MissionState::eFinished;
     const BaseMission* b = baseMission();
     if (b != nullptr) {

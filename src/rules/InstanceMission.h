@@ -138,6 +138,8 @@ public:
     void AcceptMission();
     void UpdateMissionState();
 
+    // The resolutions act only on a mission ready for action, the debrief only on one ready
+    // for debrief; anything else is ignored with a warning.
     void UpdateForNoCombat();
     // `korvanesRemainingHealth` holds the hit points left per machine slot.
     void UpdateForCompletedCombat(const std::vector<Guid>& troopsKilled, const std::vector<Guid>& troopsRetreated,
@@ -153,6 +155,8 @@ public:
     void DebugSkipTravelTime();
 
 private:
+    bool ReadyFor(MissionState expected, const char* operation);
+
     Guid _key;
     std::string _connectedBaseMission = "INVALID";
     int32_t _missionLaunchOrder = 0;

@@ -246,6 +246,39 @@ TEST_F(MissionsTest, CombatResultsAreRecordedAndEachMachineAtZeroOrLessIsAKill) 
     }
 }
 
+TEST_F(MissionsTest, AResolvedMissionIsNotResolvedOrDebriefedTwice) {
+    std::vector<std::shared_ptr<InstanceCard>> team;
+    auto early = Launch("won_b", &team);
+    LogCapture log;
+    early->UpdateForNoCombat();  // still travelling
+    EXPECT_EQ(early->storedMissionState(), MissionState::eTravelling);
+    EXPECT_TRUE(team[0]->occupied());
+    EXPECT_TRUE(log.HasWarningContaining("UpdateForNoCombat ignored"));
+
+    Arrive(*early);
+    int64_t completed = Player::Current().missionsCompleted();
+    int64_t kills = Player::Current().korvanesKilled();
+    early->UpdateForCompletedCombat({}, {}, {0}, MissionTeamResult::eWon);
+    early->UpdateForCompletedCombat({team[0]->key()}, {}, {0}, MissionTeamResult::eLost);
+    early->UpdateForNoCombat();
+    EXPECT_EQ(Player::Current().missionsCompleted(), completed + 1);
+    EXPECT_EQ(Player::Current().korvanesKilled(), kills + 1);
+    EXPECT_EQ(early->missionTeamResult(), MissionTeamResult::eWon);
+    EXPECT_FALSE(team[0]->demolished());
+
+    size_t before = MissionDB::allInstanceMissions()->size();
+    early->UpdateForCompletedDebrief();
+    early->UpdateForCompletedDebrief();
+    EXPECT_EQ(MissionDB::allInstanceMissions()->size(), before) << "won_b unlocks nothing";
+    EXPECT_EQ(early->storedMissionState(), MissionState::eFinished);
+    auto winner = Launch("calm");
+    Arrive(*winner);
+    winner->UpdateForNoCombat();
+    winner->UpdateForCompletedDebrief();
+    winner->UpdateForCompletedDebrief();
+    EXPECT_EQ(MissionDB::allInstanceMissions()->size(), before + 2) << "calm's unlock offered once";
+}
+
 // ---- Debrief and offers ------------------------------------------------------------------
 
 TEST_F(MissionsTest, DebriefOffersTheUnlocksOfTheWinOrTheLoss) {
@@ -329,6 +362,9 @@ TEST_F(MissionsTest, AMissionWhoseCatalogueRecordIsGoneUsesFallbacks) {
     std::string needle = "\"connectedBaseMission\":\"calm\"";
     ASSERT_NE(text.find(needle), std::string::npos);
     text.replace(text.find(needle), needle.size(), "\"connectedBaseMission\":\"retired\"");
+    const std::string state = "\"missionState\":\"eOffered\"";
+    ASSERT_NE(text.find(state), std::string::npos);
+    text.replace(text.find(state), state.size(), "\"missionState\":\"eReadyForDebrief\"");
     auto orphan = InstanceMission::FromJSON(text);
     ASSERT_NE(orphan, nullptr);
     EXPECT_EQ(orphan->baseMission(), nullptr);
@@ -340,6 +376,7 @@ TEST_F(MissionsTest, AMissionWhoseCatalogueRecordIsGoneUsesFallbacks) {
     EXPECT_EQ(orphan->rewardPackConfigKey(), "");
     size_t before = MissionDB::allInstanceMissions()->size();
     orphan->UpdateForCompletedDebrief();
+    EXPECT_EQ(orphan->storedMissionState(), MissionState::eFinished);
     EXPECT_EQ(MissionDB::allInstanceMissions()->size(), before) << "no unlocks";
 }
 
