@@ -1,5 +1,6 @@
 #include "state/RecordKinds.h"
 
+#include <cstdio>
 #include <deque>
 #include <map>
 
@@ -52,9 +53,50 @@ void RecordKinds::ClearForTests() {
     r.byType.clear();
 }
 
+// The save's JSON string form, written straight into `out`. Runs of plain characters are
+// copied whole; from the first byte above 126 on, the shared writer does the rest, so that
+// every text comes out exactly as Utility_JSON::WriteJSONString writes it.
+void RecordKinds::AppendJSONString(std::string& out, const std::string& text) {
+    out.push_back('"');
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        const char* run = p;
+        while (p < end) {
+            unsigned char c = static_cast<unsigned char>(*p);
+            if (c < 32 || c > 126 || c == '"' || c == '\\') break;
+            ++p;
+        }
+        out.append(run, size_t(p - run));
+        if (p >= end) break;
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c > 126) {
+            std::string rest = Utility_JSON::WriteJSONString(std::string(p, end));
+            out.append(rest, 1, rest.size() - 2);
+            break;
+        }
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case 8: out += "\\b"; break;
+            case 9: out += "\\t"; break;
+            case 10: out += "\\n"; break;
+            case 12: out += "\\f"; break;
+            case 13: out += "\\r"; break;
+            default: {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(c));
+                out += buf;
+            }
+        }
+        ++p;
+    }
+    out.push_back('"');
+}
+
 std::string RecordKinds::WriteStringArray(const std::vector<std::string>& texts) {
     size_t total = 2;
-    for (const auto& t : texts) total += t.size() + 8;
+    for (const auto& t : texts) total += t.size() + t.size() / 8 + 3;
     std::string out;
     out.reserve(total);
     out.push_back('[');
@@ -62,7 +104,7 @@ std::string RecordKinds::WriteStringArray(const std::vector<std::string>& texts)
     for (const auto& t : texts) {
         if (!first) out.push_back(',');
         first = false;
-        out += Utility_JSON::WriteJSONString(t);
+        AppendJSONString(out, t);
     }
     out.push_back(']');
     return out;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "state/GuidDictionary.h"
@@ -24,6 +25,9 @@ struct RecordKind {
     const void* cppType = nullptr;  // RecordKinds::TypeTag<T>() of the stored object type
     std::function<ReadResult(const std::string& valueText, int sourceVersion)> read;
     std::function<std::string(const void* object)> write;
+    // A deep copy, so a save can write it on a worker while play goes on changing the
+    // original. Empty when the kind cannot be copied (then it is written on the main thread).
+    std::function<std::shared_ptr<void>(const void* object)> clone;
 };
 
 class RecordKinds {
@@ -65,6 +69,10 @@ public:
             return r;
         };
         k.write = [](const void* object) { return static_cast<const T*>(object)->ToJSON(); };
+        if constexpr (std::is_copy_constructible_v<T>)
+            k.clone = [](const void* object) -> std::shared_ptr<void> {
+                return std::make_shared<T>(*static_cast<const T*>(object));
+            };
         Register(std::move(k));
     }
 
@@ -91,12 +99,17 @@ public:
         };
         k.write = [](const void* object) {
             const auto& list = *static_cast<const RecordList<T>*>(object);
-            std::vector<std::string> texts;
-            texts.reserve(list.size());
-            for (const auto& rec : list)
-                if (rec) texts.push_back(rec->ToJSON());
-            return WriteStringArray(texts);
+            return WriteRecordArray(list, [](const std::shared_ptr<T>& rec) { return rec.get(); }, list.size() * 256);
         };
+        if constexpr (std::is_copy_constructible_v<T>)
+            k.clone = [](const void* object) -> std::shared_ptr<void> {
+                const auto& list = *static_cast<const RecordList<T>*>(object);
+                auto copy = std::make_shared<RecordList<T>>();
+                copy->reserve(list.size());
+                for (const auto& rec : list)
+                    if (rec) copy->push_back(std::make_shared<T>(*rec));
+                return copy;
+            };
         Register(std::move(k));
     }
 
@@ -127,17 +140,40 @@ public:
         };
         k.write = [](const void* object) {
             const auto& dict = *static_cast<const GuidDictionary<T>*>(object);
-            std::vector<std::string> texts;
-            texts.reserve(dict.size());
-            for (const auto& e : dict)
-                if (e.second) texts.push_back(e.second->ToJSON());
-            return WriteStringArray(texts);
+            return WriteRecordArray(dict, [](const auto& e) { return e.second.get(); }, dict.size() * 256);
         };
+        if constexpr (std::is_copy_constructible_v<T>)
+            k.clone = [](const void* object) -> std::shared_ptr<void> {
+                const auto& dict = *static_cast<const GuidDictionary<T>*>(object);
+                auto copy = std::make_shared<GuidDictionary<T>>();
+                for (const auto& e : dict)
+                    if (e.second) copy->Add(e.first, std::make_shared<T>(*e.second));
+                return copy;
+            };
         Register(std::move(k));
     }
 
     // "[" + the texts as JSON strings (the save's escaping) separated by "," + "]".
     static std::string WriteStringArray(const std::vector<std::string>& texts);
+    // One text as a JSON string, exactly as Utility_JSON::WriteJSONString writes it.
+    static void AppendJSONString(std::string& out, const std::string& text);
+    // The same array, written record by record without a list of texts in between.
+    template <class Range, class ToText>
+    static std::string WriteRecordArray(const Range& records, ToText toText, size_t sizeHint) {
+        std::string out;
+        out.reserve(2 + sizeHint);
+        out.push_back('[');
+        bool first = true;
+        for (const auto& rec : records) {
+            const auto* r = toText(rec);
+            if (r == nullptr) continue;
+            if (!first) out.push_back(',');
+            first = false;
+            AppendJSONString(out, r->ToJSON());
+        }
+        out.push_back(']');
+        return out;
+    }
     // The string elements of a JSON array text (other elements are skipped with a warning).
     // Text that is not JSON gives no elements (with a warning). JSON that is not an array gives
     // no elements, or, when `nonArrayIsDamage`, a damage reason (the returned text).

@@ -62,26 +62,47 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
 // The escaping of the two store separators in one pass. Backslashes are doubled first and
 // neither separator holds one, so one left-to-right scan matches the three passes exactly.
 void AppendEscaped(std::string& out, const std::string& text) {
+    // The escaped length first, so the room is made once and written directly.
     const char* p = text.data();
     const char* end = p + text.size();
+    size_t extra = 0;
+    for (const char* q = p; q < end;) {
+        char c = *q;
+        if (c == '\\') {
+            ++extra;
+            ++q;
+        } else if ((c == ';' || c == ':') && end - q >= 3 && q[1] == c && q[2] == c) {
+            ++extra;
+            q += 3;
+        } else {
+            ++q;
+        }
+    }
+    const size_t start = out.size();
+    if (extra == 0) {
+        out.append(text);
+        return;
+    }
+    out.resize(start + text.size() + extra);
+    char* w = out.data() + start;
     while (p < end) {
-        const char* run = p;
-        while (p < end && *p != '\\' && *p != ';' && *p != ':') ++p;
-        out.append(run, size_t(p - run));
-        if (p >= end) break;
         char c = *p;
         if (c == '\\') {
-            out += "\\\\";
+            *w++ = '\\';
+            *w++ = '\\';
             ++p;
-        } else if (end - p >= 3 && p[1] == c && p[2] == c) {
-            out.push_back('\\');
-            out.append(p, 3);
+        } else if ((c == ';' || c == ':') && end - p >= 3 && p[1] == c && p[2] == c) {
+            *w++ = '\\';
+            *w++ = c;
+            *w++ = c;
+            *w++ = c;
             p += 3;
         } else {
-            out.push_back(c);
+            *w++ = c;
             ++p;
         }
     }
+    out.resize(size_t(w - out.data()));
 }
 
 std::vector<std::string> SplitKeepEmpty(const std::string& text, const std::string& sep) {
@@ -288,17 +309,43 @@ std::string UserData::ValueTextOf(const StoredValue& value) {
         value);
 }
 
-std::string UserData::Serialize() const {
-    std::string out;
-    bool first = true;
+std::string UserData::Serialize() const { return Serialize(_entries); }
+
+UserData::Entries UserData::SnapshotEntries() const {
+    Entries copy;
+    copy.reserve(_entries.size());
     for (const auto& [key, value] : _entries) {
-        if (!first) out += kEntrySeparator;
-        first = false;
-        AppendEscaped(out, key);
+        const auto* rec = std::get_if<StoredRecord>(&value);
+        if (rec == nullptr || !rec->object) {
+            copy.emplace_back(key, value);
+        } else if (rec->kind && rec->kind->clone) {
+            copy.emplace_back(key, StoredRecord{rec->kind, rec->kind->clone(rec->object.get())});
+        } else {
+            copy.emplace_back(key, UnreadValue{TypeNameOf(value), ValueTextOf(value)});
+        }
+    }
+    return copy;
+}
+
+std::string UserData::Serialize(const Entries& entries) {
+    // Value texts first, so the whole text is allocated once.
+    std::vector<std::string> values;
+    values.reserve(entries.size());
+    size_t total = 0;
+    for (const auto& [key, value] : entries) {
+        values.push_back(ValueTextOf(value));
+        total += key.size() + values.back().size() + 64;
+    }
+    std::string out;
+    out.reserve(total + total / 16);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i) out += kEntrySeparator;
+        AppendEscaped(out, entries[i].first);
         out += kPartSeparator;
-        AppendEscaped(out, ValueTextOf(value));
+        AppendEscaped(out, values[i]);
+        std::string().swap(values[i]);
         out += kPartSeparator;
-        out += TypeNameOf(value);
+        out += TypeNameOf(entries[i].second);
     }
     return out;
 }
@@ -453,10 +500,14 @@ bool UserData::StandUpUserData(const std::string& serializedUserData, std::strin
     return true;
 }
 
-std::string UserData::SitDownUserData() {
+void UserData::StampSaveVersion() {
     SetInt(kSaveVersionKey, highestClientSupportedSaveFormatVersion, true);
     Utility::ConditionalDebugLog(DEBUG_USERDATA,
                                  "SitDownUserData -- version " + std::to_string(highestClientSupportedSaveFormatVersion));
+}
+
+std::string UserData::SitDownUserData() {
+    StampSaveVersion();
     return Serialize();
 }
 

@@ -271,6 +271,14 @@ public:
     // Stamps the current save version and returns the text form.
     std::string SitDownUserData();
     std::string Serialize() const;
+
+    // The entries with every record deep-copied (or, for a kind that cannot be copied,
+    // already written out), for writing the text form away from the main thread.
+    using Entries = std::vector<std::pair<std::string, StoredValue>>;
+    Entries SnapshotEntries() const;
+    static std::string Serialize(const Entries& entries);
+    // Sets the save version to the current one (with change tracking).
+    void StampSaveVersion();
     // Adds the parsed entries. False when the text is damaged: a piece without three parts,
     // a key given twice, a value that does not read as its kind. `failure` tells why.
     bool Deserialize(const std::string& serializedString, std::string* failure = nullptr);
@@ -329,7 +337,7 @@ private:
     }
 
     // The entries in the order they were first stored.
-    std::vector<std::pair<std::string, StoredValue>> _entries;
+    Entries _entries;
     std::unordered_map<std::string, size_t> _index;
     bool _hashTableDirty = false;
     uint64_t _changeGeneration = 0;

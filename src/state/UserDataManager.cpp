@@ -14,6 +14,7 @@
 
 #include "core/AnalyticsManager.h"
 #include "core/Clock.h"
+#include "core/DeploymentSettings.h"
 #include "core/GlobalSettings.h"
 #include "core/Paths.h"
 #include "core/Utility_Assert.h"
@@ -186,13 +187,32 @@ void UserDataManager::BeginSave(bool onWorker) {
     _inActOfSaving = true;
     _localSaveRequestedOrPostponed = false;
     SaveJob job;
-    job.text = _theUserData->SitDownUserData();
     job.encrypt = encrypt;
+    job.key = DeploymentSettings::SaveKey();
     job.secure = _secureFileName;
     job.unsecure = _unsecureFileName;
+    job.encryptionSelfTest = DEBUG_USERDATA_ENCRYPTION.enableDebug && GlobalSettings::ALLOW_DEBUG_LOGS;
+    if (onWorker) {
+        // Only the copy is made here; the text, the encryption and the write happen on the
+        // worker, while play goes on changing the live records.
+        _theUserData->StampSaveVersion();
+        job.entries = _theUserData->SnapshotEntries();
+        _pendingGeneration = _theUserData->changeGeneration();
+        _pendingSave = std::async(std::launch::async, [job = std::move(job)]() mutable { return WriteSave(job); });
+        return;
+    }
+    job.text = _theUserData->SitDownUserData();
     _pendingGeneration = _theUserData->changeGeneration();
+    FinishSave(WriteSave(job));
+}
 
-    if (DEBUG_USERDATA_ENCRYPTION.enableDebug && GlobalSettings::ALLOW_DEBUG_LOGS) {
+UserDataManager::SaveOutcome UserDataManager::WriteSave(SaveJob& job) {
+    SaveOutcome outcome;
+    if (job.entries) {
+        job.text = UserData::Serialize(*job.entries);
+        job.entries.reset();
+    }
+    if (job.encryptionSelfTest) {
         auto out1 = Utility_Crypto_Encryptor::StaticEncrypt(job.text).value_or("");
         auto out2 = Utility_Crypto_Encryptor::StaticEncrypt(out1).value_or("");
         auto back1 = Utility_Crypto_Encryptor::StaticDecrypt(out2).value_or("");
@@ -202,25 +222,18 @@ void UserDataManager::BeginSave(bool onWorker) {
         Utility::ConditionalDebugLog(DEBUG_USERDATA_ENCRYPTION, "OUT2 : " + out2);
         Utility::ConditionalDebugLog(DEBUG_USERDATA_ENCRYPTION, "RET  : " + ret);
     }
-
-    if (onWorker) {
-        _pendingSave = std::async(std::launch::async, [job = std::move(job)] { return WriteSave(job); });
-        return;
-    }
-    FinishSave(WriteSave(job));
-}
-
-UserDataManager::SaveOutcome UserDataManager::WriteSave(const SaveJob& job) {
-    SaveOutcome outcome;
-    std::string content = job.text;
+    std::string content;
     std::string target = job.unsecure;
     std::string other = job.secure;
-    if (job.encrypt) {
-        Utility_Crypto_Encryptor encryptor;
+    if (!job.encrypt) {
+        content = std::move(job.text);
+    } else {
+        Utility_Crypto_Encryptor encryptor(job.key);
         auto cipher = encryptor.Encrypt(job.text);
         auto back = cipher ? encryptor.Decrypt(*cipher) : std::nullopt;
         if (!cipher || !back || *back != job.text) {
             outcome.fellBackToClear = true;
+            content = std::move(job.text);
         } else {
             content = std::move(*cipher);
             target = job.secure;

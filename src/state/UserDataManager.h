@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/EnumNames.h"
@@ -95,11 +96,15 @@ public:
 private:
     struct SaveJob {
         std::string text;
+        // When set, the text is made from these on the worker.
+        std::optional<UserData::Entries> entries;
+        bool encryptionSelfTest = false;
         bool encrypt = true;
+        std::string key;  // read on the main thread: the environment is not for workers
         std::string secure;
         std::string unsecure;
     };
-    static SaveOutcome WriteSave(const SaveJob& job);
+    static SaveOutcome WriteSave(SaveJob& job);
     void BeginSave(bool onWorker);
     void FinishSave(const SaveOutcome& outcome);
     void PollPendingSave();

@@ -3,6 +3,9 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 
 #include "core/DeploymentSettings.h"
@@ -13,8 +16,17 @@ namespace {
 void SetError(std::string* error, const char* text) {
     if (error) *error = text;
 }
-bool IsBase64Char(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+constexpr char kBase64Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// The value of each base64 character, -1 for every other byte.
+const int8_t* Base64Values() {
+    static const struct Table {
+        int8_t v[256];
+        Table() {
+            for (auto& x : v) x = -1;
+            for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(kBase64Chars[i])] = int8_t(i);
+        }
+    } kTable;
+    return kTable.v;
 }
 } // namespace
 
@@ -30,9 +42,28 @@ Utility_Crypto_Encryptor::Utility_Crypto_Encryptor(const std::string& keyBase64)
 
 std::string Utility_Crypto_Encryptor::Base64Encode(const uint8_t* data, size_t size) {
     std::string out(4 * ((size + 2) / 3), '\0');
-    if (size == 0) return out;
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, int(size));
-    out.resize(size_t(n < 0 ? 0 : n));
+    char* w = out.data();
+    size_t i = 0;
+    for (; i + 3 <= size; i += 3) {
+        uint32_t v = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
+        *w++ = kBase64Chars[v >> 18];
+        *w++ = kBase64Chars[(v >> 12) & 63];
+        *w++ = kBase64Chars[(v >> 6) & 63];
+        *w++ = kBase64Chars[v & 63];
+    }
+    if (size - i == 1) {
+        uint32_t v = uint32_t(data[i]) << 16;
+        *w++ = kBase64Chars[v >> 18];
+        *w++ = kBase64Chars[(v >> 12) & 63];
+        *w++ = '=';
+        *w++ = '=';
+    } else if (size - i == 2) {
+        uint32_t v = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8;
+        *w++ = kBase64Chars[v >> 18];
+        *w++ = kBase64Chars[(v >> 12) & 63];
+        *w++ = kBase64Chars[(v >> 6) & 63];
+        *w++ = '=';
+    }
     return out;
 }
 
@@ -43,30 +74,56 @@ std::optional<std::vector<uint8_t>> Utility_Crypto_Encryptor::Base64Decode(const
     std::string_view t(text.data() + a, b - a + 1);
     if (t.size() % 4 != 0) return std::nullopt;
     size_t padding = 0;
-    while (padding < 2 && padding < t.size() && t[t.size() - 1 - padding] == '=') ++padding;
-    for (size_t i = 0; i < t.size() - padding; ++i)
-        if (!IsBase64Char(static_cast<unsigned char>(t[i]))) return std::nullopt;
+    while (padding < 2 && t[t.size() - 1 - padding] == '=') ++padding;
+    const int8_t* values = Base64Values();
+    const size_t dataChars = t.size() - padding;
     std::vector<uint8_t> out(t.size() / 4 * 3);
-    int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(t.data()), int(t.size()));
-    if (n < 0) return std::nullopt;
-    // EVP_DecodeBlock counts the "=" padding as data bytes.
-    out.resize(size_t(n) - padding);
+    uint8_t* w = out.data();
+    uint32_t acc = 0;
+    for (size_t i = 0; i < dataChars; ++i) {
+        int8_t v = values[static_cast<unsigned char>(t[i])];
+        if (v < 0) return std::nullopt;
+        acc = acc << 6 | uint32_t(v);
+        if ((i & 3) == 3) {
+            *w++ = uint8_t(acc >> 16);
+            *w++ = uint8_t(acc >> 8);
+            *w++ = uint8_t(acc);
+            acc = 0;
+        }
+    }
+    if (padding == 1) {  // three characters: two bytes
+        *w++ = uint8_t(acc >> 10);
+        *w++ = uint8_t(acc >> 2);
+    } else if (padding == 2) {  // two characters: one byte
+        *w++ = uint8_t(acc >> 4);
+    }
+    out.resize(size_t(w - out.data()));
     return out;
+}
+
+bool Utility_Crypto_Encryptor::Run(const uint8_t* in, size_t size, const uint8_t* vector, bool encrypting,
+                                   uint8_t* out, size_t& outSize) const {
+    outSize = 0;
+    if (!_keyValid || size > size_t(INT32_MAX) - kBlockBytes) return false;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!ctx) return false;
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, _key.data(), vector, encrypting ? 1 : 0) != 1)
+        return false;
+    int len1 = 0, len2 = 0;
+    if (EVP_CipherUpdate(ctx.get(), out, &len1, in, int(size)) != 1) return false;
+    if (EVP_CipherFinal_ex(ctx.get(), out + len1, &len2) != 1) return false;
+    outSize = size_t(len1 + len2);
+    return true;
 }
 
 std::optional<std::vector<uint8_t>> Utility_Crypto_Encryptor::Transform(const std::vector<uint8_t>& buffer,
                                                                          const std::vector<uint8_t>& vector,
                                                                          bool encrypting) const {
-    if (!_keyValid || vector.size() != kBlockBytes) return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx) return std::nullopt;
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, _key.data(), vector.data(), encrypting ? 1 : 0) != 1)
-        return std::nullopt;
+    if (vector.size() != kBlockBytes) return std::nullopt;
     std::vector<uint8_t> out(buffer.size() + kBlockBytes);
-    int len1 = 0, len2 = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &len1, buffer.data(), int(buffer.size())) != 1) return std::nullopt;
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + len1, &len2) != 1) return std::nullopt;
-    out.resize(size_t(len1 + len2));
+    size_t n = 0;
+    if (!Run(buffer.data(), buffer.size(), vector.data(), encrypting, out.data(), n)) return std::nullopt;
+    out.resize(n);
     return out;
 }
 
@@ -91,16 +148,16 @@ std::optional<std::string> Utility_Crypto_Encryptor::Encrypt(const std::string& 
         SetError(error, "no random bytes for the initialisation vector");
         return std::nullopt;
     }
-    std::vector<uint8_t> plain(unencrypted.begin(), unencrypted.end());
-    auto cipher = Encrypt(plain, iv);
-    if (!cipher) {
+    // The vector and the cipher text go into one buffer, encrypted in place after the vector.
+    std::vector<uint8_t> all(kBlockBytes + unencrypted.size() + kBlockBytes);
+    std::copy(iv.begin(), iv.end(), all.begin());
+    size_t n = 0;
+    if (!Run(reinterpret_cast<const uint8_t*>(unencrypted.data()), unencrypted.size(), iv.data(), true,
+             all.data() + kBlockBytes, n)) {
         SetError(error, "encryption failed");
         return std::nullopt;
     }
-    std::vector<uint8_t> all;
-    all.reserve(iv.size() + cipher->size());
-    all.insert(all.end(), iv.begin(), iv.end());
-    all.insert(all.end(), cipher->begin(), cipher->end());
+    all.resize(kBlockBytes + n);
     return Base64Encode(all.data(), all.size());
 }
 
@@ -118,14 +175,15 @@ std::optional<std::string> Utility_Crypto_Encryptor::Decrypt(const std::string& 
         SetError(error, "Not a valid encrypted string");
         return std::nullopt;
     }
-    std::vector<uint8_t> iv(bytes->begin(), bytes->begin() + kBlockBytes);
-    std::vector<uint8_t> cipher(bytes->begin() + kBlockBytes, bytes->end());
-    auto plain = Decrypt(cipher, iv);
-    if (!plain) {
+    std::string plain(bytes->size(), '\0');
+    size_t n = 0;
+    if (!Run(bytes->data() + kBlockBytes, bytes->size() - kBlockBytes, bytes->data(), false,
+             reinterpret_cast<uint8_t*>(plain.data()), n)) {
         SetError(error, "does not decrypt with the save key (wrong key or damaged data)");
         return std::nullopt;
     }
-    return std::string(plain->begin(), plain->end());
+    plain.resize(n);
+    return plain;
 }
 
 std::optional<std::string> Utility_Crypto_Encryptor::StaticEncrypt(const std::string& unencrypted, std::string* error) {

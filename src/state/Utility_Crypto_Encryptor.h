@@ -44,6 +44,10 @@ public:
     static std::optional<std::vector<uint8_t>> Base64Decode(const std::string& text);
 
 private:
+    // Runs `size` bytes through the cipher into `out` (room for size + one block).
+    bool Run(const uint8_t* in, size_t size, const uint8_t* vector, bool encrypting, uint8_t* out,
+             size_t& outSize) const;
+
     std::vector<uint8_t> _key;
     bool _keyValid = false;
 };

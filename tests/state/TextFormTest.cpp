@@ -305,3 +305,21 @@ TEST(GuidDictionaryTest, KeepsInsertionOrderThroughChanges) {
     EXPECT_TRUE(moved.Remove(keys[3])) << "the index still finds entries after a move";
     EXPECT_EQ(moved.Keys(), (std::vector<Guid>{keys[1], keys[4], late}));
 }
+
+// The collections' fast writer must give exactly what the shared JSON string writer gives.
+TEST(RecordArrayText, MatchesTheSharedJsonStringWriter) {
+    const std::vector<std::string> texts = {
+        "",
+        "plain {\"key\":\"value\"}",
+        "back\\slash and \"quotes\"",
+        std::string("controls \b\t\n\f\r \x01\x1f end"),
+        "DEL \x7f here",
+        "Zoë and 日本 and 😀",
+        std::string("broken \xc3 utf8 \xe2\x82 and \xff"),
+        std::string("lead byte then ascii \xc3" "A tail"),
+    };
+    std::string expected = "[";
+    for (size_t i = 0; i < texts.size(); ++i) expected += (i ? "," : "") + Utility_JSON::WriteJSONString(texts[i]);
+    expected += "]";
+    EXPECT_EQ(RecordKinds::WriteStringArray(texts), expected);
+}

@@ -331,3 +331,48 @@ TEST_F(SaveFile, SecondDamagedSaveGetsItsOwnName) {
     EXPECT_EQ(ReadFile(first), "garbage one");
     EXPECT_EQ(ReadFile(second), "garbage two");
 }
+
+namespace {
+// A record kind that cannot be copied: its text is written out in the frame of the save.
+struct FakeUncopyable : FakeRecord {
+    FakeUncopyable() = default;
+    FakeUncopyable(const FakeUncopyable&) = delete;
+    static std::shared_ptr<FakeUncopyable> FromJSON(const std::string& instr, int v) {
+        auto base = FakeRecord::FromJSON(instr, v);
+        if (!base) return nullptr;
+        auto r = std::make_shared<FakeUncopyable>();
+        r->_key = base->_key;
+        r->name = base->name;
+        r->number = base->number;
+        return r;
+    }
+};
+} // namespace
+
+// The worker writes the store as it was in the frame of the save, whatever play changes in
+// place afterwards.
+TEST_F(SaveFile, WorkerWritesTheStoreAsItWasInTheFrameOfTheSave) {
+    RecordKinds::RegisterList<FakeUncopyable>("System.Collections.Generic.List`1[FakeUncopyable]", true);
+    UserDataManager& m = Manager();
+    m.LoadLocalSave();
+    auto list = std::make_shared<RecordList<FakeRecord>>();
+    list->push_back(FakeRecord::Make("before", 1));
+    auto fixed = std::make_shared<RecordList<FakeUncopyable>>();
+    fixed->push_back(std::make_shared<FakeUncopyable>());
+    fixed->back()->_key = Utility::GetNewUID();
+    fixed->back()->name = "fixed before";
+    m.theUserData().SetCollectionAndSave("list", list);
+    m.theUserData().SetCollectionAndSave("fixed", fixed);
+    m.Update();
+    ASSERT_TRUE(m.inActOfSaving());
+    list->front()->name = "after";
+    fixed->front()->name = "fixed after";
+    m.theUserData().MarkDirty();
+    m.WaitForPendingSave();
+
+    std::string text = Utility_Crypto_Encryptor::StaticDecrypt(ReadFile(Secure())).value_or("");
+    EXPECT_NE(text.find("before"), std::string::npos);
+    EXPECT_NE(text.find("fixed before"), std::string::npos);
+    EXPECT_EQ(text.find("after"), std::string::npos);
+    EXPECT_TRUE(m.theUserData().userDataDirty()) << "the change after the frame is still to be saved";
+}
