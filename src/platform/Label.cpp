@@ -151,13 +151,13 @@ void Label::SetFontSizeMax(float maxSize) {
 void Label::SetMaxVisibleCharacters(int n) {
     if (n == _maxVisible) return;
     _maxVisible = n;
-    MarkDirty();
+    _dirty = true;  // the fit is made on the whole text, so typing never changes the size
 }
 int Label::visibleLength() const { return RichText::VisibleLength(_text); }
 void Label::SetColor(Color c) {
     if (c == _color) return;
     _color = c;
-    MarkDirty();
+    _dirty = true;
 }
 void Label::SetAlignment(HAlign h, VAlign v) {
     if (h == _hAlign && v == _vAlign) return;

@@ -449,3 +449,15 @@ TEST_F(Headless, WheelScrollsTheScrollViewUnderThePointer) {
     engine.RunFrames(1);
     EXPECT_NEAR(sv->normalizedPosition().y, 0.1f, 1e-4);
 }
+
+TEST_F(Headless, RevealingCharactersNeverChangesTheFittedSize) {
+    Label* l = MakeLabel("A briefing long enough to need a smaller size than the largest one allowed here", {300, 120});
+    l->SetAutoSize(true, 12, 60);
+    engine.RunFrames(1);
+    float full = l->fontSize();
+    for (int n : {0, 2, 10, 40}) {
+        l->SetMaxVisibleCharacters(n);
+        engine.RunFrames(1);
+        EXPECT_FLOAT_EQ(l->fontSize(), full) << n;
+    }
+}
