@@ -217,6 +217,8 @@ TimeSpan InstanceMission::CalculateAdjustedBaseTravelTime(
 // ---- Launch and state ------------------------------------------------------------------
 
 void InstanceMission::AcceptMission() {
+    // A second launch would spend the supplies and draw the machines again.
+    if (!ReadyFor(MissionState::eOffered, "AcceptMission")) return;
     Player::Current().SpendSupplies(requiredSupplies());
 
     _missionLaunchOrder = nextMissionLaunchOrder++;

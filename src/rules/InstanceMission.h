@@ -134,7 +134,8 @@ public:
                                                     const std::vector<std::shared_ptr<InstanceCard>>& troopCards);
 
     // The launch: spends supplies, starts the travel, draws the machines to meet, occupies
-    // the team. Callers launch only fully staffed missions the player can pay for.
+    // the team. Callers launch only fully staffed missions the player can pay for; a mission
+    // that is not on offer (already launched, expired) is left as it is, with a warning.
     void AcceptMission();
     void UpdateMissionState();
 

@@ -120,6 +120,14 @@ TEST_F(MissionsTest, LaunchSpendsSuppliesOccupiesTheTeamAndMeetsTwoOfThreeMachin
             ++unmet;
     EXPECT_EQ(unmet, 1) << "the third machine stays in the collection, not met";
 
+    // Launching again changes nothing.
+    const auto met = m->ashgridToEncounter();
+    MissionDB::AcceptMission(m);
+    EXPECT_EQ(Player::Current().supplies(), 7);
+    EXPECT_EQ(m->ashgridToEncounter(), met);
+    EXPECT_EQ(m->missionLaunchOrder(), 1);
+    EXPECT_EQ(CardDB::ashgridCards()->size(), 3u);
+
     // Supplies never go below zero.
     auto second = Offer("calm");
     Staff(*second, {{"brawler", 1}, {"brawler", 2}, {"brawler", 3}, {"brawler", 4}, {"brawler", 5}});
