@@ -121,8 +121,11 @@ TEST(CombatFight, StrikesStopAtZeroAndExcessDamageIsLost) {
         EXPECT_EQ(c.result(), fc.result) << fc.name;
         EXPECT_EQ(c.killedSlots(), fc.killed) << fc.name;
         EXPECT_EQ(c.survivedSlots(), fc.survived) << fc.name;
-        for (const auto& e : c.events())
-            if (e.kind == Kind::eStrike) EXPECT_GE(e.hitPointsAfter, 0) << fc.name;
+        for (const auto& e : c.events()) {
+            if (e.kind == Kind::eStrike) {
+                EXPECT_GE(e.hitPointsAfter, 0) << fc.name;
+            }
+        }
     }
 }
 
