@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <set>
 
 #include "content/CardDB.h"
@@ -35,24 +34,32 @@ bool IsPackName(const std::string& name) { return CardDB::ParsedLinesForPack(nam
 
 bool NoCombat(const std::string& table) { return table.empty() || table == "none"; }
 
-// Every catalogue card that a recipe can give, through its nodes, the packs they name and
+// Every catalogue card that a pool can give, through its nodes, the packs they name and
 // their leaves, whatever the weights. Keys the catalogue lacks are reported elsewhere.
+void CollectCards(const CardPool* pool, std::set<const CardPool*>& seen, std::vector<const BaseCard*>& cards) {
+    if (!pool || !seen.insert(pool).second) return;
+    if (const CardPool_Node* node = pool->AsNode()) {
+        for (const CardDrawPair& pair : node->_pools) CollectCards(pair._poolDescription.get(), seen, cards);
+    } else if (const CardPool_Leaf* leaf = pool->AsLeaf()) {
+        CardSet set = leaf->ComputeCardSet();
+        for (const auto& card : set.cards())
+            if (std::find(cards.begin(), cards.end(), card.get()) == cards.end()) cards.push_back(card.get());
+    }
+}
+
+std::vector<const BaseCard*> CardsAPoolCanGive(const CardPool* pool) {
+    std::vector<const BaseCard*> cards;
+    std::set<const CardPool*> seen;
+    CollectCards(pool, seen, cards);
+    return cards;
+}
+
 std::vector<const BaseCard*> CardsARecipeCanGive(const std::string& recipeKey) {
     std::vector<const BaseCard*> cards;
     const CardPackConfiguration* recipe = CardDB::GetCardPackConfiguration(recipeKey);
     if (!recipe) return cards;
     std::set<const CardPool*> seen;
-    std::function<void(const CardPool*)> walk = [&](const CardPool* pool) {
-        if (!pool || !seen.insert(pool).second) return;
-        if (const CardPool_Node* node = pool->AsNode()) {
-            for (const CardDrawPair& pair : node->_pools) walk(pair._poolDescription.get());
-        } else if (const CardPool_Leaf* leaf = pool->AsLeaf()) {
-            CardSet set = leaf->ComputeCardSet();
-            for (const auto& card : set.cards())
-                if (std::find(cards.begin(), cards.end(), card.get()) == cards.end()) cards.push_back(card.get());
-        }
-    };
-    for (const std::string& poolKey : recipe->cardPoolKeys()) walk(CardDB::GetCardPool(poolKey));
+    for (const std::string& poolKey : recipe->cardPoolKeys()) CollectCards(CardDB::GetCardPool(poolKey), seen, cards);
     return cards;
 }
 
@@ -178,6 +185,52 @@ std::vector<std::string> ContentCheck::CheckNames() {
     return errors;
 }
 
+std::vector<std::string> ContentCheck::CheckCampaign() {
+    std::vector<std::string> errors;
+    const BaseMission* first = MissionDB::GetBaseMission(kFirstMissionKey);
+    if (!first) return errors;  // a reference error already
+
+    if (first->requiredSupplies() > kStartingSupplies)
+        errors.push_back("the first mission costs more supplies than a new player has : " +
+                         std::to_string(first->requiredSupplies()) + " > " + std::to_string(kStartingSupplies));
+
+    // A mission is offered only as an unlock of another, starting from the first.
+    std::set<std::string> offered{kFirstMissionKey};
+    std::vector<std::string> next{kFirstMissionKey};
+    while (!next.empty()) {
+        const BaseMission* m = MissionDB::GetBaseMission(next.back());
+        next.pop_back();
+        if (!m) continue;
+        for (const auto* list : {&m->successUnlocks(), &m->failureUnlocks()})
+            for (const std::string& unlock : *list)
+                if (MissionDB::BaseMissionExists(unlock) && offered.insert(unlock).second) next.push_back(unlock);
+    }
+    for (const std::string& key : MissionDB::baseMissionOrder)
+        if (!offered.count(key))
+            errors.push_back("mission (" + key + ") is never offered : no unlock from mission " + kFirstMissionKey +
+                             " leads to it");
+
+    // Whatever the first pack draws, the new player can staff the first mission with it.
+    const CardPackConfiguration* pack = CardDB::GetCardPackConfiguration(kInitialPackKey);
+    if (!pack) return errors;
+    int troops = 0, leaders = 0;
+    for (const std::string& poolKey : pack->cardPoolKeys()) {
+        std::vector<const BaseCard*> cards = CardsAPoolCanGive(CardDB::GetCardPool(poolKey));
+        if (cards.empty()) continue;
+        auto troop = [](const BaseCard* c) { return c->cardtype() == CardType::Troop; };
+        auto leader = [&](const BaseCard* c) { return troop(c) && c->beginsAsLeader(); };
+        if (std::all_of(cards.begin(), cards.end(), troop)) ++troops;
+        if (std::all_of(cards.begin(), cards.end(), leader)) ++leaders;
+    }
+    if (troops < first->requiredTroopsOnMission())
+        errors.push_back(std::string("pack recipe (") + kInitialPackKey + ") is sure to give only " +
+                         std::to_string(troops) + " troop(s); a mission takes " +
+                         std::to_string(first->requiredTroopsOnMission()));
+    if (leaders == 0)
+        errors.push_back(std::string("pack recipe (") + kInitialPackKey + ") is not sure to give a team leader");
+    return errors;
+}
+
 ContentCheck::Result ContentCheck::Run(const std::string& contentDir, const std::string& artDir) {
     Result result;
     JSON_Loader::ResetAllCatalogues();
@@ -205,6 +258,7 @@ ContentCheck::Result ContentCheck::Run(const std::string& contentDir, const std:
         result.errors.push_back(p);
     }
     for (auto& e : CheckReferences()) result.errors.push_back(std::move(e));
+    for (auto& e : CheckCampaign()) result.errors.push_back(std::move(e));
     for (auto& e : CheckNames()) result.errors.push_back(std::move(e));
 
     result.cards = CardDB::allBaseCards.size();

@@ -25,6 +25,8 @@ public:
     // The new player's first pack, moved into the camp without being revealed.
     static constexpr const char* kInitialPackKey = "initial_player_1";
     static constexpr const char* kSuppliesCardKey = "mre_crate";
+    // What a new player's store holds before anything is granted.
+    static constexpr int kStartingSupplies = 10;
 
     // artDir empty: the "art" folder beside the content directory. The catalogues are
     // left empty afterwards.
@@ -32,6 +34,9 @@ public:
 
     // The reference checks alone, on the catalogues as they are loaded now.
     static std::vector<std::string> CheckReferences();
+    // A new player's way in: the first mission is affordable, every mission is offered
+    // through the unlocks, and the first pack surely staffs a team with a leader.
+    static std::vector<std::string> CheckCampaign();
     // The name rule for every gender that a troop card uses.
     static std::vector<std::string> CheckNames();
 };

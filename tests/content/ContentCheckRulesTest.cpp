@@ -123,12 +123,32 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
          [](const FixtureCopy& f) {
              f.Edit("packs.json", [](Json& j) {
                  // Directly, and through another pack whose slot has a story card among crates.
-                 j["Packs"].push_back({{"packname", "initial_player_1"}, {"draw", 5}, {"id", "mre_crate"}, {"weight", 1}});
-                 j["Packs"].push_back({{"packname", "initial_player_1"}, {"draw", 6}, {"id", "loot_small"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "initial_player_1"}, {"draw", 7}, {"id", "mre_crate"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "initial_player_1"}, {"draw", 8}, {"id", "loot_small"}, {"weight", 1}});
              });
          },
          {"error: pack recipe (initial_player_1) can give a card that is never revealed : mre_crate (Supplies)",
           "error: pack recipe (initial_player_1) can give a card that is never revealed : diary (Story)"}},
+        {"first mission too dear",
+         [](const FixtureCopy& f) {
+             f.Edit("missions.json", [](Json& j) { MissionById(j, "1")["supply_requirements"] = 11; });
+         },
+         {"error: the first mission costs more supplies than a new player has : 11 > 10"}},
+        {"mission never offered",
+         [](const FixtureCopy& f) {
+             f.Edit("missions.json", [](Json& j) { MissionById(j, "1")["mission_unlock_success"] = "1"; });
+         },
+         {"error: mission (2) is never offered : no unlock from mission 1 leads to it"}},
+        {"first pack not sure to staff a team",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 // The leader's slot may give a tool instead, and one troop slot may give a schematic.
+                 j["Packs"].push_back({{"packname", "initial_player_1"}, {"draw", 1}, {"id", "rifle"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "initial_player_1"}, {"draw", 5}, {"id", "rifle_plan"}, {"weight", 1}});
+             });
+         },
+         {"error: pack recipe (initial_player_1) is sure to give only 3 troop(s); a mission takes 5",
+          "error: pack recipe (initial_player_1) is not sure to give a team leader"}},
         {"combat table giving a card that is not a machine",
          [](const FixtureCopy& f) {
              f.Edit("packs.json", [](Json& j) {
