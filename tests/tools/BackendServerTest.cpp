@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -225,6 +226,13 @@ std::string Post(const std::string& path, const std::string& body, const std::st
            extraHeaders + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
+// `body` as one chunk and the closing chunk.
+std::string Chunked(const std::string& body) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+    return size + body + "\r\n0\r\n\r\n";
+}
+
 BackendLoginRequest LoginFor(const std::string& device, bool create = true) {
     BackendLoginRequest r;
     r.titleId = "korvane";
@@ -376,6 +384,11 @@ TEST_F(BackendServerTest, SurvivesMalformedAndOversizedRequests) {
         {"title-data without title", Post("/v1/title-data", "{}"), 400},
         {"title-data wrong type", Post("/v1/title-data", R"({"titleId":["korvane"]})"), 400},
         {"oversized body", Post("/v1/login", std::string(BackendProtocol::kMaxBodyBytes + 1024, ' ')), 413},
+        // The length limit cannot hold for a chunked body, so none is read, even a good one.
+        {"chunked body",
+         "POST /v1/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n" +
+             Chunked("{" + goodFields + R"(,"deviceId":"dev-chunked"})"),
+         411},
         {"huge declared length",
          "POST /v1/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 999999999999\r\n\r\n{}", 413},
         {"unknown path", Post("/v1/admin", "{}"), 404},
@@ -401,10 +414,12 @@ TEST_F(BackendServerTest, SurvivesMalformedAndOversizedRequests) {
     EXPECT_EQ(reason.status, 400);
     EXPECT_NE(reason.body.find("titleDataKeys"), std::string::npos) << reason.body;
 
-    // The refused request made no account.
-    auto unmade = LoginOverHttp(server.url(), LoginFor("dev-bad", false));
-    ASSERT_TRUE(unmade.error) << "the malformed request made an account";
-    EXPECT_NE(unmade.error->find("404"), std::string::npos) << *unmade.error;
+    // The refused requests made no account.
+    for (const char* device : {"dev-bad", "dev-chunked"}) {
+        auto unmade = LoginOverHttp(server.url(), LoginFor(device, false));
+        ASSERT_TRUE(unmade.error) << "a refused request made an account for " << device;
+        EXPECT_NE(unmade.error->find("404"), std::string::npos) << *unmade.error;
+    }
 
     auto good = LoginOverHttp(server.url(), LoginFor("dev-good"));
     ASSERT_TRUE(good.result) << good.error.value_or("no answer");

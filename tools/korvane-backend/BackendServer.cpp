@@ -25,6 +25,7 @@ const char* ReasonForStatus(int status) {
         case 404: return "not found";
         case 405: return "method not allowed";
         case 408: return "request timed out";
+        case 411: return "request length required";
         case 413: return "request body too large";
         case 414: return "request address too long";
         case 415: return "unsupported media type";
@@ -60,6 +61,14 @@ BackendServer::BackendServer(BackendDatabase& db) : _db(db), _http(std::make_uni
     // immediate (an idle kept-alive connection would hold it for the whole timeout).
     http.set_keep_alive_max_count(1);
     http.set_keep_alive_timeout(1);
+
+    // The body limit holds only for bodies of declared length: a chunked body would be read
+    // whole, however large, before any handler saw it. The game always declares the length.
+    http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (!req.has_header("Transfer-Encoding")) return httplib::Server::HandlerResponse::Unhandled;
+        Fail(res, 411, "request body must be sent with a Content-Length");
+        return httplib::Server::HandlerResponse::Handled;
+    });
 
     http.Post(BackendProtocol::kLoginPath, [this](const httplib::Request& req, httplib::Response& res) {
         std::string reason;
