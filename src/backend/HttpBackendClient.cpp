@@ -31,6 +31,16 @@ std::string SchemeOf(const std::string& url) {
     return scheme;
 }
 
+// What the server says goes into the game's log: one line, of bounded length, so that a
+// wrong or hostile server cannot flood the log or forge lines in it.
+std::string ForLog(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, HttpBackendClient::kMaxErrorMessageBytes))
+        out += (c < 32 || c == 127) ? '?' : char(c);
+    if (text.size() > HttpBackendClient::kMaxErrorMessageBytes) out += "...";
+    return out;
+}
+
 } // namespace
 
 struct HttpBackendClient::Impl {
@@ -191,13 +201,13 @@ void HttpBackendClient::LoginWithDeviceId(const BackendLoginRequest& request, Lo
         BackendProtocol::kLoginPath, BackendProtocol::EncodeLoginRequest(request),
         [onResult = std::move(onResult), onError = std::move(errorCopy)](long status, const std::string& body) {
             if (status < 200 || status >= 300) {
-                if (onError) onError(BackendError{BackendProtocol::DecodeErrorMessage(body, status)});
+                if (onError) onError(BackendError{ForLog(BackendProtocol::DecodeErrorMessage(body, status))});
                 return;
             }
             std::string reason;
             auto result = BackendProtocol::DecodeLoginResult(body, reason);
             if (!result) {
-                if (onError) onError(BackendError{"malformed login answer: " + reason});
+                if (onError) onError(BackendError{ForLog("malformed login answer: " + reason)});
                 return;
             }
             if (onResult) onResult(*result);
@@ -211,13 +221,13 @@ void HttpBackendClient::GetTitleData(const std::string& titleId, TitleDataCallba
         BackendProtocol::kTitleDataPath, BackendProtocol::EncodeTitleDataRequest(titleId),
         [onResult = std::move(onResult), onError = std::move(errorCopy)](long status, const std::string& body) {
             if (status < 200 || status >= 300) {
-                if (onError) onError(BackendError{BackendProtocol::DecodeErrorMessage(body, status)});
+                if (onError) onError(BackendError{ForLog(BackendProtocol::DecodeErrorMessage(body, status))});
                 return;
             }
             std::string reason;
             auto result = BackendProtocol::DecodeTitleDataResult(body, reason);
             if (!result) {
-                if (onError) onError(BackendError{"malformed title-data answer: " + reason});
+                if (onError) onError(BackendError{ForLog("malformed title-data answer: " + reason)});
                 return;
             }
             if (onResult) onResult(*result);

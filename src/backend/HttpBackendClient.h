@@ -17,6 +17,8 @@ public:
     };
     // Answers larger than this are cut off and reported as errors.
     static constexpr size_t kMaxAnswerBytes = 1024 * 1024;
+    // Error messages built from what the server sent are cut to this length.
+    static constexpr size_t kMaxErrorMessageBytes = 300;
 
     explicit HttpBackendClient(std::string baseUrl);
     HttpBackendClient(std::string baseUrl, Timeouts timeouts);

@@ -175,6 +175,13 @@ TEST(HttpBackendClient, WrongServerAnswersBecomeClearErrors) {
         {"answer too large", HttpAnswer(200, std::string(HttpBackendClient::kMaxAnswerBytes + 10, ' ')),
          "larger than the client accepts"},
         {"not HTTP", "garbage\r\n\r\n", ""},
+        {"message that would forge log lines",
+         HttpAnswer(500, R"({"error":"busy\n[warning] forged line\r)" + std::string(5000, 'x') + "\"}"),
+         "HTTP 500: busy?[warning] forged line?"},
+        {"wrong record under a long key",
+         HttpAnswer(200, R"({"playerId":"P","newlyCreated":false,"readOnlyData":{")" + std::string(5000, 'k') +
+                             R"(":1}})"),
+         "malformed login answer"},
     };
     for (const auto& c : cases) {
         CannedServer server(c.answer);
@@ -191,6 +198,9 @@ TEST(HttpBackendClient, WrongServerAnswersBecomeClearErrors) {
         EXPECT_FALSE(result) << c.name;
         ASSERT_TRUE(error) << c.name << ": no answer within the bounded wait";
         EXPECT_NE(error->find(c.errorFragment), std::string::npos) << c.name << ": " << *error;
+        // The message is logged: one line, of bounded length.
+        EXPECT_EQ(error->find_first_of("\r\n"), std::string::npos) << c.name;
+        EXPECT_LE(error->size(), HttpBackendClient::kMaxErrorMessageBytes + 3) << c.name;
     }
 }
 
