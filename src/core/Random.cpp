@@ -2,17 +2,29 @@
 
 namespace korvane {
 
+namespace {
+// A whole seed sequence from the device, not one 32-bit word: identifiers made with this
+// generator (the backend's device identity among them) must not repeat across devices,
+// and a single word allows only four billion different sequences.
+void SeedFromDeviceEntropy(std::mt19937_64& engine) {
+    std::random_device rd;
+    std::seed_seq seq{rd(), rd(), rd(), rd(), rd(), rd(), rd(), rd()};
+    engine.seed(seq);
+}
+} // namespace
+
 std::mt19937_64& Random::Engine() {
-    static std::mt19937_64 engine{std::random_device{}()};
+    static std::mt19937_64 engine = [] {
+        std::mt19937_64 e;
+        SeedFromDeviceEntropy(e);
+        return e;
+    }();
     return engine;
 }
 
 void Random::Seed(uint64_t seed) { Engine().seed(seed); }
 
-void Random::SeedFromDevice() {
-    std::random_device rd;
-    Engine().seed((uint64_t(rd()) << 32) ^ rd());
-}
+void Random::SeedFromDevice() { SeedFromDeviceEntropy(Engine()); }
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
