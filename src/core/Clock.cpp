@@ -14,6 +14,8 @@ std::shared_ptr<Clock>& CurrentClock() {
 
 Clock& Clock::Get() { return *CurrentClock(); }
 
+std::shared_ptr<Clock> Clock::Current() { return CurrentClock(); }
+
 void Clock::Set(std::shared_ptr<Clock> clock) {
     CurrentClock() = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
@@ -72,10 +74,10 @@ void ManualClock::Advance(TimeSpan by) {
 void ManualClock::JumpWallClock(TimeSpan by) { _utcNow = _utcNow + by; }
 
 ScopedManualClock::ScopedManualClock(DateTime utcStart, TimeSpan localOffset)
-    : _clock(std::make_shared<ManualClock>(utcStart, localOffset)) {
+    : _clock(std::make_shared<ManualClock>(utcStart, localOffset)), _previous(Clock::Current()) {
     Clock::Set(_clock);
 }
 
-ScopedManualClock::~ScopedManualClock() { Clock::Set(nullptr); }
+ScopedManualClock::~ScopedManualClock() { Clock::Set(_previous); }
 
 } // namespace korvane

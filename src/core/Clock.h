@@ -24,6 +24,8 @@ public:
     DateTime ToUniversal(DateTime instant);
 
     static Clock& Get();
+    // The clock in use, to put back later.
+    static std::shared_ptr<Clock> Current();
     // Replaces the clock for the whole program; null goes back to the system clock.
     static void Set(std::shared_ptr<Clock> clock);
 };
@@ -61,7 +63,8 @@ private:
     double _steadySeconds = 0.0;
 };
 
-// Installs a manual clock for the lifetime of a test and puts the system clock back after.
+// Installs a manual clock for the lifetime of a test and puts back the clock that was in
+// use before (so a scoped clock inside a fixture's own leaves the fixture's in place).
 class ScopedManualClock {
 public:
     explicit ScopedManualClock(DateTime utcStart = DateTime::FromCivil(2026, 3, 7, 12, 0, 0),
@@ -75,6 +78,7 @@ public:
 
 private:
     std::shared_ptr<ManualClock> _clock;
+    std::shared_ptr<Clock> _previous;
 };
 
 } // namespace korvane

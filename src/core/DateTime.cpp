@@ -109,8 +109,13 @@ std::optional<DateTime> ParseIso(const std::string& text, DateTimeKind kindWhenU
             ++c.i;
             int oh, om = 0;
             if (!c.Number(2, 2, oh)) return std::nullopt;
-            c.Char(':');
-            c.Number(2, 2, om);
+            // "+02", "+0200" or "+02:00"; a colon must be followed by the minutes.
+            if (c.Char(':')) {
+                if (!c.Number(2, 2, om)) return std::nullopt;
+            } else {
+                c.Number(2, 2, om);
+            }
+            if (oh > 23 || om > 59) return std::nullopt;
             hasZone = true;
             offsetTicks = sign * (int64_t(oh) * kTicksPerHour + int64_t(om) * kTicksPerMinute);
         }
@@ -226,7 +231,11 @@ std::string DateTime::ToIsoString() const {
     return std::string(buf, size_t(n));
 }
 
-std::optional<DateTime> DateTime::Parse(const std::string& text, DateTimeKind kindWhenUnmarked) {
+std::optional<DateTime> DateTime::Parse(const std::string& textIn, DateTimeKind kindWhenUnmarked) {
+    // Surrounding blanks never matter, whichever form the text is in.
+    const size_t a = textIn.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return std::nullopt;
+    const std::string text = textIn.substr(a, textIn.find_last_not_of(" \t\r\n") - a + 1);
     if (auto g = ParseGeneral(text, kindWhenUnmarked)) return g;
     return ParseIso(text, kindWhenUnmarked);
 }

@@ -122,6 +122,9 @@ TEST(DateTimeText, OtherFormsAreReadToo) {
         {"3/7/2026 16:05:09", Utc(2026, 3, 7, 16, 5, 9)},
         {"3/7/2026", Utc(2026, 3, 7, 0, 0, 0)},
         {" 3/7/2026 4:05 pm ", Utc(2026, 3, 7, 16, 5, 0)},
+        {" 2026-03-07 ", Utc(2026, 3, 7, 0, 0, 0)},
+        {"2026-03-07T18:05:09+0200", Utc(2026, 3, 7, 16, 5, 9)},
+        {"2026-03-07T18:05:09+02", Utc(2026, 3, 7, 16, 5, 9)},
     };
     for (const auto& c : cases) {
         auto got = DateTime::Parse(c.text);
@@ -135,7 +138,9 @@ TEST(DateTimeText, OtherFormsAreReadToo) {
 
 TEST(DateTimeText, NonsenseIsRefused) {
     const char* cases[] = {"", "13/1/2026 1:00:00 AM", "2/30/2026", "3/7/2026 13:00:00 PM", "3/7/2026 4:05:09 XM",
-                           "2026-3-7", "2026-03-07T25:00:00", "3/7/2026 4:05:09 PM junk"};
+                           "2026-3-7", "2026-03-07T25:00:00", "3/7/2026 4:05:09 PM junk",
+                           "2026-03-07T16:05:09+25:00", "2026-03-07T16:05:09+02:", "2026-03-07T16:05:09+02:75",
+                           "   "};
     for (const char* c : cases) EXPECT_FALSE(DateTime::Parse(c).has_value()) << c;
 }
 
@@ -168,6 +173,18 @@ TEST(UtilityTimers, DeltasReadLocalInstantsAsLocal) {
     clock->JumpWallClock(TimeSpan::FromDays(1));
     EXPECT_EQ(Utility_Timers::TimeNow(), Utc(2026, 6, 2, 12, 0, 0));
     EXPECT_DOUBLE_EQ(clock->SteadySeconds(), 0.0);
+}
+
+TEST(ScopedClocks, AnInnerClockPutsTheOuterOneBack) {
+    ScopedManualClock outer(Utc(2026, 1, 1, 0, 0, 0));
+    {
+        ScopedManualClock inner(Utc(2030, 5, 5, 5, 5, 5));
+        EXPECT_EQ(Utility_Timers::TimeNow(), Utc(2030, 5, 5, 5, 5, 5));
+    }
+    // Still the outer manual clock, not the device's.
+    EXPECT_EQ(Utility_Timers::TimeNow(), Utc(2026, 1, 1, 0, 0, 0));
+    outer->Advance(TimeSpan::FromHours(25));
+    EXPECT_EQ(Utility_Timers::TimeNow(), Utc(2026, 1, 2, 1, 0, 0));
 }
 
 TEST(TimeSpanDisplay, DigitsFollowTheListsPresent) {
