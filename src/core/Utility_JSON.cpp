@@ -67,7 +67,8 @@ bool Utility_JSON::ParseDecimalReal(const std::string& s, double& out) {
     std::string t = Trimmed(s);
     if (t.empty()) return false;
     const char* first = t.data();
-    if (*first == '+') ++first;
+    // One sign at most: "+5" reads as 5, "+-5" is no number.
+    if (*first == '+' && t.size() > 1 && t[1] != '-') ++first;
     auto res = std::from_chars(first, t.data() + t.size(), out, std::chars_format::general);
     return res.ec == std::errc() && res.ptr == t.data() + t.size() && std::isfinite(out);
 }
@@ -76,7 +77,7 @@ bool Utility_JSON::ParseDecimalInteger(const std::string& s, long long& out) {
     std::string t = Trimmed(s);
     if (t.empty()) return false;
     const char* first = t.data();
-    if (*first == '+') ++first;
+    if (*first == '+' && t.size() > 1 && t[1] != '-') ++first;
     auto res = std::from_chars(first, t.data() + t.size(), out);
     return res.ec == std::errc() && res.ptr == t.data() + t.size();
 }
@@ -118,6 +119,9 @@ float Utility_JSON::ParseObjectToFloat(const Json& v, bool& valid) {
     valid = false;
     double d;
     if (!ToRealValue(v, d)) return 0.0f;
+    // Beyond the single-precision range the value would become infinite: unusable, like an
+    // integer that does not fit.
+    if (std::fabs(d) > double(std::numeric_limits<float>::max())) return 0.0f;
     valid = true;
     return float(d);
 }
@@ -233,19 +237,27 @@ std::string Utility_JSON::WriteJSONString(const std::string& text) {
             ++i;
             continue;
         }
-        // Decode one UTF-8 sequence; a broken byte stands for itself as U+FFFD.
+        // Decode one UTF-8 sequence. A byte that starts no well-formed sequence stands for
+        // itself as U+FFFD and the next byte is read afresh, so no character after it is lost.
         uint32_t cp = 0xFFFD;
         size_t len = 1;
-        if ((c & 0xE0) == 0xC0 && i + 1 < text.size()) {
-            cp = ((c & 0x1Fu) << 6) | (uint8_t(text[i + 1]) & 0x3Fu);
-            len = 2;
-        } else if ((c & 0xF0) == 0xE0 && i + 2 < text.size()) {
-            cp = ((c & 0x0Fu) << 12) | ((uint8_t(text[i + 1]) & 0x3Fu) << 6) | (uint8_t(text[i + 2]) & 0x3Fu);
-            len = 3;
-        } else if ((c & 0xF8) == 0xF0 && i + 3 < text.size()) {
-            cp = ((c & 0x07u) << 18) | ((uint8_t(text[i + 1]) & 0x3Fu) << 12) |
-                 ((uint8_t(text[i + 2]) & 0x3Fu) << 6) | (uint8_t(text[i + 3]) & 0x3Fu);
-            len = 4;
+        size_t need = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+        if (need > 0 && i + need < text.size()) {
+            uint32_t v = c & (need == 1 ? 0x1Fu : need == 2 ? 0x0Fu : 0x07u);
+            bool ok = true;
+            for (size_t k = 1; k <= need; ++k) {
+                unsigned char cc = static_cast<unsigned char>(text[i + k]);
+                if ((cc & 0xC0) != 0x80) {
+                    ok = false;
+                    break;
+                }
+                v = (v << 6) | (cc & 0x3Fu);
+            }
+            static const uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+            if (ok && v >= kMinimum[need] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
+                cp = v;
+                len = need + 1;
+            }
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;

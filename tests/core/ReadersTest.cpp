@@ -20,6 +20,7 @@ TEST(FieldReaders, IntegerConversions) {
         {"\"2.5\"", 2, true}, {"true", 1, true},   {"false", 0, true},   {"\"abc\"", 0, false},
         {"null", 0, false},   {"[1]", 0, false},   {"{}", 0, false},     {"1e12", 0, false},
         {"\"\"", 0, false},   {"-2147483648", -2147483647 - 1, true},
+        {"\"+5\"", 5, true},  {"\"+-5\"", 0, false}, {"\"+\"", 0, false}, {"\"1e3\"", 1000, true},
     };
     for (const auto& c : cases) {
         bool valid = !c.valid;
@@ -36,6 +37,8 @@ TEST(FieldReaders, RealConversions) {
     } cases[] = {
         {"2.7", 2.7f, true}, {"\"2.7\"", 2.7f, true}, {"3", 3.0f, true}, {"true", 1.0f, true},
         {"\"x\"", 0.0f, false}, {"null", 0.0f, false},
+        // Too large for a single-precision value: it would turn infinite.
+        {"1e40", 0.0f, false}, {"\"-1e40\"", 0.0f, false}, {"\"-2.5\"", -2.5f, true},
     };
     for (const auto& c : cases) {
         bool valid = !c.valid;
@@ -199,5 +202,26 @@ TEST(JsonStrings, EscapingMatchesTheSaveForm) {
         EXPECT_EQ(Utility_JSON::WriteJSONString(c.in), c.out);
         // And our JSON reader gives the text back.
         EXPECT_EQ(Json::parse(c.out).get<std::string>(), c.in);
+    }
+}
+
+TEST(JsonStrings, BrokenUtf8LosesNoNeighbouringCharacter) {
+    // Each byte that starts no well-formed sequence becomes U+FFFD on its own; the
+    // characters after it are kept.
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"\xc3" "A", "\"\\ufffdA\""},                                // lead byte without its continuation
+        {"a\x80" "b", "\"a\\ufffdb\""},                             // stray continuation byte
+        {"\xe2\x82" "Z", "\"\\ufffd\\ufffdZ\""},                   // three-byte sequence cut short
+        {"\xc0\xaf", "\"\\ufffd\\ufffd\""},                         // over-long form of "/"
+        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},             // a surrogate half
+        {"x\xf0\x9f\x90", "\"x\\ufffd\\ufffd\\ufffd\""},           // four-byte sequence at the very end
+    };
+    for (const auto& c : cases) {
+        std::string written = Utility_JSON::WriteJSONString(c.in);
+        EXPECT_EQ(written, c.out);
+        EXPECT_FALSE(Utility_JSON::ParseOrDiscarded(written).is_discarded()) << written;
     }
 }
