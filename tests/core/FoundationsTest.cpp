@@ -3,10 +3,15 @@
 #include <map>
 #include <set>
 
+#include <cstdlib>
+
+#include "core/DeploymentSettings.h"
 #include "core/GlobalSettings.h"
 #include "core/LogCapture.h"
 #include "core/ManagerInstance.h"
 #include "core/Utility.h"
+#include "core/Utility_Assert.h"
+#include "core/Utility_Platform.h"
 
 using namespace korvane;
 
@@ -14,7 +19,10 @@ namespace {
 class FoundationsTest : public ::testing::Test {
 protected:
     void SetUp() override { Random::Seed(20261223); }
-    void TearDown() override { GlobalSettings::ResetToShipping(); }
+    void TearDown() override {
+        GlobalSettings::ResetToShipping();
+        Utility_Assert::prelog_assert_message = false;
+    }
 };
 } // namespace
 
@@ -143,4 +151,84 @@ TEST_F(FoundationsTest, SingleInstanceRule) {
     EXPECT_EQ(ManagerInstance<FakeService>::Instance(), nullptr);
     EXPECT_EQ(log.warnings(), (std::vector<std::string>{"FakeService recreation attempt",
                                                         "destroying extra instance of FakeService"}));
+}
+
+TEST_F(FoundationsTest, SoftAssertionsReportOnlyWhenAskedAndNeverStop) {
+    int value = 1;
+    int* missing = nullptr;
+    struct Setting {
+        bool prelog;
+        bool debugLogs;
+        bool lines;
+    } settings[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+    for (const auto& st : settings) {
+        Utility_Assert::prelog_assert_message = st.prelog;
+        GlobalSettings::ALLOW_DEBUG_LOGS = st.debugLogs;
+        LogCapture log;
+        EXPECT_FALSE(Utility_Assert::NotNullOrMissing(missing, "json_Cards"));
+        EXPECT_FALSE(Utility_Assert::NotNullOrMissing(&value, "json_Names", /*stale=*/true));
+        EXPECT_TRUE(Utility_Assert::NotNullOrMissing(&value, "json_Packs"));
+        std::vector<std::string> expected;
+        if (st.lines)
+            expected = {"Utility_Assert about to fail : Null object where expected value : json_Cards",
+                        "Utility_Assert about to fail : Missing object where expected valid value : json_Names"};
+        EXPECT_EQ(log.infos(), expected) << st.prelog << st.debugLogs;
+        EXPECT_TRUE(log.warnings().empty());
+    }
+
+    // Collections: every element checked; sizes and duplicates are not.
+    LogCapture log;
+    std::vector<int*> withHole{&value, nullptr, &value};
+    EXPECT_FALSE(Utility_Assert::CollectionNoNullOrMissingValues(&withHole, "troops"));
+    EXPECT_EQ(log.infos(), std::vector<std::string>{
+                               "Utility_Assert about to fail : Null object where expected value : In collection : troops"});
+    std::vector<int*> full{&value, &value};
+    EXPECT_TRUE(Utility_Assert::CollectionExpectedSizeAndNoNullOrMissingOrDuplicateValues(&full, 5, "pair"));
+    const std::vector<int*>* none = nullptr;
+    EXPECT_FALSE(Utility_Assert::CollectionExpectedSizeAndNoNullOrMissingOrDuplicateValues(none, 2, "none"));
+}
+
+TEST_F(FoundationsTest, PlatformQueriesAnswerAsADesktop) {
+    struct Ratio {
+        int w, h;
+        float expected;
+    } ratios[] = {{720, 1280, 1280.0f / 720.0f}, {1280, 720, 1280.0f / 720.0f}, {500, 500, 1.0f}, {0, 100, 1.0f}};
+    for (const auto& r : ratios) {
+        Utility_Platform::SetScreenSize(r.w, r.h);
+        EXPECT_FLOAT_EQ(Utility_Platform::GetAspectRatio(), r.expected) << r.w << "x" << r.h;
+    }
+    Utility_Platform::SetScreenSize(720, 1280);
+
+    // The installer is read once and kept; the forcing switch wins over it.
+    setenv("KORVANE_INSTALLER", "com.Amazon.Venezia", 1);
+    Utility_Platform::ResetCaches();
+    EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
+    setenv("KORVANE_INSTALLER", "com.android.vending", 1);
+    EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
+    Utility_Platform::ResetCaches();
+    EXPECT_FALSE(Utility_Platform::IsDownloadedFromAmazon());
+    GlobalSettings::FORCE_AMAZON_DOWNLOAD = true;
+    EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
+    unsetenv("KORVANE_INSTALLER");
+    Utility_Platform::ResetCaches();
+
+    // Not Android: no API level, so no runtime permission to ask for.
+    EXPECT_FALSE(Utility_Platform::IsAndroidSDKMarshmallowOrAbove());
+    EXPECT_TRUE(Utility_Platform::HasAndroidSpeechPermissions());
+    EXPECT_FALSE(Utility_Platform::GetPlatformOS().empty());
+    EXPECT_FALSE(Utility_Platform::GetDeviceModel().empty());
+}
+
+TEST_F(FoundationsTest, DeploymentValuesTakeTheEnvironmentOnlyWhenSet) {
+    const char* saved = std::getenv("KORVANE_APP_ID");
+    std::string previous = saved ? saved : "";
+    unsetenv("KORVANE_APP_ID");
+    const std::string shipping = DeploymentSettings::ApplicationId();
+    EXPECT_FALSE(shipping.empty());
+    setenv("KORVANE_APP_ID", "", 1);
+    EXPECT_EQ(DeploymentSettings::ApplicationId(), shipping);  // empty counts as unset
+    setenv("KORVANE_APP_ID", "org.example.other", 1);
+    EXPECT_EQ(DeploymentSettings::ApplicationId(), "org.example.other");
+    if (saved) setenv("KORVANE_APP_ID", previous.c_str(), 1);
+    else unsetenv("KORVANE_APP_ID");
 }
