@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "core/AnalyticsManager.h"
 #include "core/Clock.h"
@@ -198,8 +199,16 @@ void UserDataManager::BeginSave(bool onWorker) {
         _theUserData->StampSaveVersion();
         job.entries = _theUserData->SnapshotEntries();
         _pendingGeneration = _theUserData->changeGeneration();
-        _pendingSave = std::async(std::launch::async, [job = std::move(job)]() mutable { return WriteSave(job); });
-        return;
+        try {
+            _pendingSave = std::async(std::launch::async, [job]() mutable { return WriteSave(job); });
+            return;
+        } catch (const std::system_error& e) {
+            // No thread to be had: this save is written within the frame instead.
+            Utility::DebugWarning("SaveLocalSave could not start the save worker (" + std::string(e.what()) +
+                                  "); saving within the frame");
+            FinishSave(WriteSave(job));
+            return;
+        }
     }
     job.text = _theUserData->SitDownUserData();
     _pendingGeneration = _theUserData->changeGeneration();
@@ -348,9 +357,11 @@ bool UserDataManager::ReadSaveText(const std::string& path, bool encrypted, std:
 }
 
 void UserDataManager::KeepDamagedAside(const std::string& path, const std::string& reason) {
-    std::string aside = path + ".damaged-" + TimeStamp();
-    for (int n = 2; FileExists(aside) || fs::exists(aside); ++n) aside = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
+    // A new name next to the file; an earlier damaged save is never replaced.
+    const std::string stem = path + ".damaged-" + TimeStamp();
+    std::string aside = stem;
     std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = stem + "-" + std::to_string(n);
     fs::rename(path, aside, ec);
     if (ec) {
         _savesBlocked = true;
