@@ -1,15 +1,22 @@
 #include "core/Utility_Timers.h"
 
 #include "core/Clock.h"
+#include "core/GlobalSettings.h"
 #include "core/Utility_JSON.h"
 
 namespace korvane {
 
 Utility::ConditionalDebug Utility_Timers::DEBUG_UTILITY_TIMERS{false, "UtilityTimers"};
 
+namespace {
+// The clock is read several times a frame: the debug texts are only made when they will be written.
+bool TimerLinesWanted() { return GlobalSettings::ALLOW_DEBUG_LOGS && Utility_Timers::DEBUG_UTILITY_TIMERS.enableDebug; }
+} // namespace
+
 DateTime Utility_Timers::TimeNow() {
     DateTime now = Clock::Get().UtcNow();
-    Utility::ConditionalDebugLog(DEBUG_UTILITY_TIMERS, "Utility_Timers:TimeNow : " + now.ToGeneralString());
+    if (TimerLinesWanted())
+        Utility::ConditionalDebugLog(DEBUG_UTILITY_TIMERS, "Utility_Timers:TimeNow : " + now.ToGeneralString());
     return now;
 }
 
@@ -19,7 +26,8 @@ DateTime Utility_Timers::ToLocalTime(DateTime instant) { return Clock::Get().ToL
 
 TimeSpan Utility_Timers::DeltaSinceTime(DateTime initialTime) {
     TimeSpan delta = TimeNow() - ToUniversalTime(initialTime);
-    Utility::ConditionalDebugLog(DEBUG_UTILITY_TIMERS, "Utility_Timers::DeltaSinceTime timeToDelta : " +
+    if (TimerLinesWanted())
+        Utility::ConditionalDebugLog(DEBUG_UTILITY_TIMERS, "Utility_Timers::DeltaSinceTime timeToDelta : " +
                                                            initialTime.ToGeneralString() + "; delta : " +
                                                            delta.ToString());
     return delta;
@@ -27,7 +35,8 @@ TimeSpan Utility_Timers::DeltaSinceTime(DateTime initialTime) {
 
 TimeSpan Utility_Timers::DeltaUntilTime(DateTime targetTime) {
     TimeSpan delta = ToUniversalTime(targetTime) - TimeNow();
-    Utility::ConditionalDebugLog(DEBUG_UTILITY_TIMERS, "Utility_Timers::DeltaUntilTime targetTime : " +
+    if (TimerLinesWanted())
+        Utility::ConditionalDebugLog(DEBUG_UTILITY_TIMERS, "Utility_Timers::DeltaUntilTime targetTime : " +
                                                            targetTime.ToGeneralString() + "; delta : " +
                                                            delta.ToString());
     return delta;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Clock.h"
+#include "core/GlobalSettings.h"
+#include "core/LogCapture.h"
 #include "core/Utility_Timers.h"
 
 using namespace korvane;
@@ -173,6 +175,29 @@ TEST(UtilityTimers, DeltasReadLocalInstantsAsLocal) {
     clock->JumpWallClock(TimeSpan::FromDays(1));
     EXPECT_EQ(Utility_Timers::TimeNow(), Utc(2026, 6, 2, 12, 0, 0));
     EXPECT_DOUBLE_EQ(clock->SteadySeconds(), 0.0);
+}
+
+TEST_F(TimeRangeTest, ClockReadingsAreTracedOnlyWithBothSwitches) {
+    const DateTime target = Utc(2026, 3, 7, 16, 6, 9);
+    struct Case {
+        bool allowLogs, timerSwitch;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {false, true, {}},
+        {true, false, {}},
+        {true, true,
+         {"OSTREL :: UtilityTimers :: Utility_Timers:TimeNow : 3/7/2026 4:05:09 PM",
+          "OSTREL :: UtilityTimers :: Utility_Timers::DeltaUntilTime targetTime : 3/7/2026 4:06:09 PM; delta : 00:01:00"}},
+    };
+    for (const auto& c : cases) {
+        GlobalSettings::ALLOW_DEBUG_LOGS = c.allowLogs;
+        Utility_Timers::DEBUG_UTILITY_TIMERS.enableDebug = c.timerSwitch;
+        LogCapture log;
+        EXPECT_EQ(Utility_Timers::DeltaUntilTime(target), TimeSpan::FromMinutes(1));
+        EXPECT_EQ(log.infos(), c.lines) << c.allowLogs << c.timerSwitch;
+    }
+    Utility_Timers::DEBUG_UTILITY_TIMERS.enableDebug = false;
+    GlobalSettings::ResetToShipping();
 }
 
 TEST(ScopedClocks, AnInnerClockPutsTheOuterOneBack) {
