@@ -5,12 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "core/Clock.h"
+#include "core/Paths.h"
 #include "core/GlobalSettings.h"
 #include "core/Utility_Platform.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
+#include "shell/AppBootstrap.h"
 #include "shell/FrameworkShowcase.h"
 
 int main(int argc, char** argv) {
@@ -30,16 +35,46 @@ int main(int argc, char** argv) {
     double tapAt = 0.0;
     app.add_option("--tap", tap, "With --screenshot: tap this logical point (X Y, in 720x1280)")->expected(2);
     app.add_option("--tap-at", tapAt, "With --tap: seconds of game time before the tap")->check(CLI::Range(0.0, 600.0));
+    std::string dataDir, contentDir;
+    app.add_option("--data-dir", dataDir, "Keep the save in this directory instead of the usual one");
+    app.add_option("--content-dir", contentDir, "Read the content files from this directory")
+        ->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);
     if (version) {
         std::cout << "korvane " << Utility_Platform::GetAppVersion() << "\n";
         return 0;
     }
 
+    // A screenshot run must never touch the player's own save: it plays on a fresh one
+    // in a temporary directory unless told where.
+    std::string scratchDir;
+    if (!screenshot.empty() && dataDir.empty()) {
+        std::error_code ec;
+        scratchDir = (std::filesystem::temp_directory_path(ec) / ("korvane-shot-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(scratchDir, ec);
+        dataDir = scratchDir;
+    }
+    if (!dataDir.empty()) {
+        if (!Paths::MakeDirectories(dataDir)) {
+            std::cerr << "korvane: cannot use the data directory " << dataDir << "\n";
+            return 1;
+        }
+        Paths::SetPersistentDataDir(dataDir);
+    }
+    if (!contentDir.empty()) Paths::SetContentDir(contentDir);
+    struct ScratchCleanup {
+        std::string dir;
+        ~ScratchCleanup() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup{scratchDir};
+
     Engine::Config config;
     if (!screenshot.empty()) {
         // Headless: the offscreen driver at the full logical size, time moved frame by frame.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // nothing to hear in a picture
         config.backend = Engine::Backend::eOffscreen;
         config.windowWidth = 720;
         config.windowHeight = 1280;
@@ -52,6 +87,7 @@ int main(int argc, char** argv) {
         std::cerr << "korvane: could not open the " << (screenshot.empty() ? "window" : "offscreen renderer") << "\n";
         return 1;
     }
+    AppBootstrap::CreateManagers(engine);
     FrameworkShowcase::Register(engine.scenes());
     engine.scenes().LoadScene(FrameworkShowcase::kSceneName);
 

@@ -8,6 +8,15 @@
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Tween.h"
+#include "audio/PlaySoundOnButtonClick.h"
+#include "content/CardDB.h"
+#include "rules/Replicator.h"
+#include "state/UserData.h"
+#include "state/UserDataManager.h"
+#include "ui/HUDFullscreenFadeManager.h"
+#include "ui/Modal.h"
+#include "ui/ModalManager.h"
+#include "ui/RichTextTypewriter.h"
 
 namespace korvane {
 
@@ -78,12 +87,14 @@ Label* AddLabel(Node* parent, const std::string& name, const std::string& text, 
     return l;
 }
 
-Button* AddButton(Node* parent, const std::string& name, const std::string& text, Vec2 pos, Vec2 size) {
+Button* AddButton(Node* parent, const std::string& name, const std::string& text, Vec2 pos, Vec2 size,
+                  const char* sound) {
     Node* n = parent->CreateChild(name);
     n->Place({0.5f, 0.5f}, pos, size);
     auto* img = n->AddComponent<Image>(Resources::SpriteFromSvg("showcase_button", kButtonSvg));
     auto* b = n->AddComponent<Button>();
     b->targetGraphic = img;
+    n->AddComponent<PlaySoundOnButtonClick>()->soundClipToPlayAsString = sound;
     Label* l = AddLabel(n, "Text", "<b>" + text + "</b>", 30, Color::Rgb(0xfff4e6));
     l->node()->Stretch();
     l->node()->anchoredPosition = {0, -4};
@@ -118,85 +129,112 @@ void FrameworkShowcase::Register(SceneManager& scenes) {
         briefing->node()->Stretch(28);
         briefing->SetAlignment(Label::HAlign::eLeft, Label::VAlign::eTop);
         briefing->SetAutoSize(true, 18, 30);
-        briefing->SetMaxVisibleCharacters(0);
+        auto* typewriter = panel->AddComponent<RichTextTypewriter>();
+        typewriter->sourceText = briefing;
 
-        Button* open = AddButton(root, "OpenButton", "SUPPLY REPORT", {0, 470}, {400, 110});
+        Button* open = AddButton(root, "OpenButton", "SUPPLY REPORT", {0, 470}, {400, 110}, "button_supplies");
 
-        // The small screen, above everything else, hidden until opened.
+        // The supply report: a modal screen above everything else, hidden until pushed.
         Node* modal = scene.CreateRoot("Modal", false);
         modal->drawLayer = 10;
         modal->Stretch();
         auto* modalGroup = modal->AddComponent<CanvasGroup>();
         Node* dim = modal->CreateChild("Dim");
-        dim->Stretch();
+        dim->Stretch(-120);  // still covers the screen while the frame grows in
         dim->AddComponent<Image>(Color{0, 0, 0, 160});  // catches taps meant for the screen behind
         Node* mp = modal->CreateChild("Panel");
         mp->Place({0.5f, 0.5f}, {0, 0}, {620, 760});
         mp->AddComponent<Image>(Resources::SpriteFromSvg("showcase_modal", kModalSvg));
-        Label* header = AddLabel(mp, "Header", "<b>Supply report</b>", 40, Color::Rgb(0xf0e6d2));
+        Label* header = AddLabel(mp, "Header", "", 40, Color::Rgb(0xf0e6d2));
         header->node()->Place({0.5f, 0}, {0, 16}, {560, 84});
-        Label* body = AddLabel(mp, "Body",
-                               "Supplies: <b>42</b>\nTroops ready: <b>6</b> of 9\nReplicators idle: <b>2</b>\n\n"
-                               "<color=#c9a86a>Each new day costs one supply for every free troop.</color>",
-                               30, Color::Rgb(0xe9e4da));
+        Label* body = AddLabel(mp, "Body", "", 30, Color::Rgb(0xe9e4da));
         body->node()->Place({0.5f, 0}, {0, 160}, {540, 380});
         body->SetAlignment(Label::HAlign::eLeft, Label::VAlign::eTop);
-        Button* close = AddButton(mp, "CloseButton", "CLOSE", {0, 290}, {300, 100});
+        Button* close = AddButton(mp, "CloseButton", "CLOSE", {0, 290}, {300, 100}, "button_cancel");
+        auto* frame = modal->AddComponent<Modal>();
+        frame->myModalNameAsString = EnumNameString(kShowcaseReportModal);
+        frame->modalHeaderName = "<b>Supply report</b>";
+        frame->modalHeaderText = header;
+        frame->introScale = {0.9f, 0.9f};
+        frame->outroScale = {0.9f, 0.9f};
+        modal->AddComponent<ShowcaseSupplyReport>()->report = body;
+
+        Node* modalManagerNode = scene.CreateRoot("ModalManager", false);
+        auto* modals = modalManagerNode->AddComponent<ModalManager>();
+        modals->maModals = {frame};
+        modalManagerNode->SetActive(true);
 
         auto* sc = root->AddComponent<FrameworkShowcase>();
         sc->screenGroup = group;
         sc->briefing = briefing;
         sc->openButton = open;
+        sc->typewriter = typewriter;
         sc->modal = modal;
+        sc->modalFrame = frame;
         sc->modalGroup = modalGroup;
         sc->modalPanel = mp;
         sc->closeButton = close;
     });
 }
 
+void ShowcaseSupplyReport::RefreshOnEachEntry() {
+    if (report == nullptr) return;
+    UserData* store = UserDataManager::UserDataInstance();
+    if (store == nullptr) {
+        report->SetText("<color=#c9a86a>No camp records yet.</color>");
+        return;
+    }
+    int idle = 0, working = 0;
+    if (auto replicators = store->replicators_replicatorList()) {
+        for (const auto& r : *replicators) {
+            if (!r) continue;
+            if (r->replicatorState() == Replicator::ReplicatorState::eIdle) ++idle;
+            else ++working;
+        }
+    }
+    const int troops = CardDB::MyCardsByType_alive_Count(CardType::Troop);
+    const int ready = int(CardDB::GetAvailableTroops().size());
+    report->SetText("Supplies: <b>" + std::to_string(store->thePlayer_supplies()) + "</b>\nTroops ready: <b>" +
+                    std::to_string(ready) + "</b> of " + std::to_string(troops) + "\nReplicators idle: <b>" +
+                    std::to_string(idle) + "</b> of " + std::to_string(idle + working) +
+                    "\n\n<color=#c9a86a>Each new day costs one supply for every free troop.</color>");
+}
+
 void FrameworkShowcase::Start() {
     if (openButton) openButton->AddOnClick([this] { OpenModal(); });
     if (closeButton) closeButton->AddOnClick([this] { CloseModal(); });
+    if (typewriter) typewriter->secondsBetweenChars = secondsBetweenChars;
     StartSequence(Intro());
 }
 
 Sequence FrameworkShowcase::Intro() {
-    if (screenGroup) Tweens::Fade(screenGroup, 1.0f, fadeInSeconds).SetEase(Ease::eQuadOut);
-    co_await Seconds{fadeInSeconds * 0.75};
-    if (!briefing) co_return;
-    int total = briefing->visibleLength();
-    for (int shown = 0; shown < total; shown += 2) {
-        briefing->SetMaxVisibleCharacters(shown);
-        co_await Seconds{secondsBetweenChars};
+    // From black through the full-screen fade when it is there, else by the screen's own group.
+    if (auto* fades = HUDFullscreenFadeManager::Instance(); fades && !fades->fades.empty()) {
+        fades->RequestFullscreen(eFadeColor::eBlack);
+        if (screenGroup) screenGroup->alpha = 1.0f;
+        fades->FadeToClear(eFadeColor::eBlack, fadeInSeconds);
+    } else if (screenGroup) {
+        Tweens::Fade(screenGroup, 1.0f, fadeInSeconds).SetEase(Ease::eQuadOut);
     }
-    briefing->SetMaxVisibleCharacters(99999);
+    co_await Seconds{fadeInSeconds * 0.75};
+    if (!typewriter) co_return;
+    typewriter->TypeText();
+    co_await Until{[this] { return !typewriter->typing(); }};
     _typed = true;
 }
 
-bool FrameworkShowcase::modalShowing() const { return modal && modal->activeSelf() && modalGroup && modalGroup->interactable; }
+bool FrameworkShowcase::modalShowing() const {
+    auto* modals = ModalManager::Instance();
+    return modals && modalFrame && modals->topModal() == modalFrame && modalGroup && modalGroup->interactable;
+}
 
 void FrameworkShowcase::OpenModal() {
-    if (!modal || !modalGroup || !modalPanel) return;
-    Tweens::KillTweensOf(modalGroup);
-    Tweens::KillTweensOf(modalPanel);
-    if (!modal->activeSelf()) {
-        modalGroup->alpha = 0.0f;
-        modalPanel->localScale = {0.85f, 0.85f};
-    }
-    modal->SetActive(true);
-    modal->SetAsLastSibling();
-    modalGroup->interactable = false;
-    Tweens::Scale(modalPanel, {1, 1}, transitionSeconds).SetEase(Ease::eBackOut);
-    Tweens::Fade(modalGroup, 1.0f, transitionSeconds).OnComplete([this] { modalGroup->interactable = true; });
+    if (auto* modals = ModalManager::Instance()) modals->PushModal(kShowcaseReportModal);
 }
 
 void FrameworkShowcase::CloseModal() {
-    if (!modal || !modalGroup || !modal->activeSelf()) return;
-    Tweens::KillTweensOf(modalGroup);
-    Tweens::KillTweensOf(modalPanel);
-    modalGroup->interactable = false;
-    Tweens::Scale(modalPanel, {0.85f, 0.85f}, transitionSeconds);
-    Tweens::Fade(modalGroup, 0.0f, transitionSeconds).OnComplete([this] { modal->SetActive(false); });
+    auto* modals = ModalManager::Instance();
+    if (modals && modals->topModal() == modalFrame) modals->PopModal();
 }
 
 } // namespace korvane

@@ -3,19 +3,32 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "ui/ModalBody.h"
 
 namespace korvane {
 
 class Button;
 class CanvasGroup;
 class Label;
+class Modal;
 class Node;
+class RichTextTypewriter;
 class SceneManager;
 
-// What the game shows until the launch sequence exists: the platform layer at work.
-// The screen fades in, a briefing is typed out two characters at a time, an emblem is drawn
-// from SVG art, and a button opens a small screen that fades and grows in over a dimmed
-// backdrop and leaves again with its close button.
+// The supply report of the showcase: the player's real counters, read on each entry.
+class ShowcaseSupplyReport : public ModalBody {
+public:
+    Label* report = nullptr;
+    void RefreshOnEachEntry() override;
+    void RequestDeactivate() override {}
+    void ActuallyDeactivate() override {}
+    std::string TypeName() const override { return "ShowcaseSupplyReport"; }
+};
+
+// What the game shows until the launch sequence exists: the framework at work.
+// The screen fades in from black, a briefing is typed out two characters at a time with
+// its typing sound, an emblem is drawn from SVG art, and a button pushes the supply report
+// on the modal stack; its close button pops it again.
 class FrameworkShowcase : public Component {
 public:
     static constexpr const char* kSceneName = "Framework - Showcase";
@@ -30,14 +43,15 @@ public:
     CanvasGroup* screenGroup = nullptr;
     Label* briefing = nullptr;
     Button* openButton = nullptr;
+    RichTextTypewriter* typewriter = nullptr;
     Node* modal = nullptr;
     CanvasGroup* modalGroup = nullptr;
     Node* modalPanel = nullptr;
+    Modal* modalFrame = nullptr;
     Button* closeButton = nullptr;
 
     float fadeInSeconds = 0.8f;
     float secondsBetweenChars = 0.03f;
-    float transitionSeconds = 0.2f;
 
     void Start() override;
     void OpenModal();
@@ -50,5 +64,8 @@ private:
     Sequence Intro();
     bool _typed = false;
 };
+
+// The screen name the showcase's report is registered under.
+constexpr eModals kShowcaseReportModal = eModals::eSupplies_Summary;
 
 } // namespace korvane

@@ -64,6 +64,7 @@ HUDFullscreenFadeManager* HUDFullscreenFadeManager::CreateWithPanels(Engine& eng
     Node* root = engine.CreateNode("HUD Fades");
     root->drawLayer = drawLayer;
     root->Stretch();
+    engine.DontDestroyOnLoad(root);
     struct PanelSpec {
         eFadeColor color;
         const char* name;

@@ -44,6 +44,7 @@ InputBlockManager* InputBlockManager::CreateWithPanel(Engine& engine, int drawLa
     Node* root = engine.CreateNode("HUD Input Block");
     root->drawLayer = drawLayer;
     root->Stretch();
+    engine.DontDestroyOnLoad(root);
     Node* panel = root->CreateChild("Input Blocker");
     panel->Stretch();
     auto* image = panel->AddComponent<Image>(Color::Clear());

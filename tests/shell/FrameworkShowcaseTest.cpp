@@ -11,6 +11,7 @@
 #include "platform/SceneManager.h"
 #include "platform/TestDriver.h"
 #include "shell/FrameworkShowcase.h"
+#include "ui/RichTextTypewriter.h"
 
 using namespace korvane;
 
@@ -40,13 +41,15 @@ TEST_F(ShowcaseFixture, FadesInAndTypesTheBriefingTwoCharactersAtATime) {
     for (int i = 0; i < 60 * 10 && !show->typingFinished(); ++i) {
         engine.RunFrames(1);
         int shown = show->briefing->maxVisibleCharacters();
-        if (show->typingFinished()) break;
+        // Once the typewriter has finished it gives the label its own limit back.
+        if (show->typingFinished() || (sawTyping && !show->typewriter->typing())) break;
         EXPECT_EQ(shown % 2, 0);
         EXPECT_GE(shown, last);
         if (shown > 0) sawTyping = true;
         last = shown;
     }
     EXPECT_TRUE(sawTyping);
+    engine.RunFrames(1);  // the showcase notices on its next step
     EXPECT_TRUE(show->typingFinished());
     EXPECT_GE(show->briefing->maxVisibleCharacters(), show->briefing->visibleLength());
     EXPECT_FLOAT_EQ(show->screenGroup->alpha, 1.0f);
