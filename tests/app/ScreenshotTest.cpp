@@ -1,0 +1,84 @@
+// The game binary itself, as `make play` and the screenshot mode run it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& args) {
+    RunResult r;
+    std::string cmd = std::string("SDL_AUDIODRIVER=dummy \"") + KORVANE_APP_PATH + "\" " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), int(buf.size()), p)) r.output += buf.data();
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// Width and height from a PNG's header, or zeros when it is not one.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!in || !std::equal(kSig, kSig + 8, head)) return {0, 0};
+    auto be = [&](int at) { return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3]; };
+    return {be(16), be(20)};
+}
+
+class GameBinary : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("korvane-app-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+} // namespace
+
+TEST_F(GameBinary, ScreenshotModeWritesTheFrameAndLeavesTheSaveBehindInItsDataDir) {
+    const fs::path shot = dir / "shot.png";
+    const fs::path data = dir / "data";
+    RunResult r = RunGame("--screenshot " + shot.string() + " --after 1.5 --data-dir " + data.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(PngSize(shot.string()), std::make_pair(720u, 1280u));
+    // The first run granted the first pack, and that was saved.
+    EXPECT_TRUE(fs::exists(data / "AdvancedPlayerPrefs.txt")) << r.output;
+}
+
+TEST_F(GameBinary, RefusesWhatItCannotUse) {
+    struct Case {
+        std::string args;
+        bool accepted;
+    } cases[] = {
+        {"--version", true},
+        {"--content-dir " + (dir / "missing").string(), false},
+        {"--after -3 --screenshot " + (dir / "x.png").string(), false},
+        {"--no-such-flag", false},
+    };
+    for (const auto& c : cases) {
+        RunResult r = RunGame(c.args);
+        EXPECT_EQ(r.exitCode == 0, c.accepted) << c.args << "\n" << r.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+    EXPECT_NE(RunGame("--version").output.find("korvane "), std::string::npos);
+}
