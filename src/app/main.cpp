@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -20,6 +21,8 @@
 
 int main(int argc, char** argv) {
     using namespace korvane;
+    // Each log line is the game's own text, as the debug and warning lines are written.
+    spdlog::set_pattern("%v");
     CLI::App app{"Korvane: survivors against the machines of the Ashgrid"};
     bool version = false;
     std::string screenshot;
