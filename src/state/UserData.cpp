@@ -3,6 +3,8 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <limits>
 #include <set>
 
@@ -61,30 +63,10 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
 
 // The escaping of the two store separators in one pass. Backslashes are doubled first and
 // neither separator holds one, so one left-to-right scan matches the three passes exactly.
-void AppendEscaped(std::string& out, const std::string& text) {
-    // The escaped length first, so the room is made once and written directly.
+// Writes the escaped text at `w` (room for twice its length) and returns the end.
+char* EscapeInto(char* w, const std::string& text) {
     const char* p = text.data();
     const char* end = p + text.size();
-    size_t extra = 0;
-    for (const char* q = p; q < end;) {
-        char c = *q;
-        if (c == '\\') {
-            ++extra;
-            ++q;
-        } else if ((c == ';' || c == ':') && end - q >= 3 && q[1] == c && q[2] == c) {
-            ++extra;
-            q += 3;
-        } else {
-            ++q;
-        }
-    }
-    const size_t start = out.size();
-    if (extra == 0) {
-        out.append(text);
-        return;
-    }
-    out.resize(start + text.size() + extra);
-    char* w = out.data() + start;
     while (p < end) {
         char c = *p;
         if (c == '\\') {
@@ -102,7 +84,12 @@ void AppendEscaped(std::string& out, const std::string& text) {
             ++p;
         }
     }
-    out.resize(size_t(w - out.data()));
+    return w;
+}
+
+char* CopyInto(char* w, const char* text, size_t n) {
+    std::memcpy(w, text, n);
+    return w + n;
 }
 
 std::vector<std::string> SplitKeepEmpty(const std::string& text, const std::string& sep) {
@@ -328,26 +315,30 @@ UserData::Entries UserData::SnapshotEntries() const {
 }
 
 std::string UserData::Serialize(const Entries& entries) {
-    // Value texts first, so the whole text is allocated once.
+    // Value texts first; then the whole text is written once into room for its longest form.
     std::vector<std::string> values;
     values.reserve(entries.size());
-    size_t total = 0;
+    std::vector<std::string> types;
+    types.reserve(entries.size());
+    size_t worst = 0;
     for (const auto& [key, value] : entries) {
         values.push_back(ValueTextOf(value));
-        total += key.size() + values.back().size() + 64;
+        types.push_back(TypeNameOf(value));
+        worst += 2 * (key.size() + values.back().size()) + types.back().size() + 16;
     }
-    std::string out;
-    out.reserve(total + total / 16);
+    if (entries.empty()) return std::string();
+    std::unique_ptr<char[]> room(new char[worst]);
+    char* w = room.get();
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (i) out += kEntrySeparator;
-        AppendEscaped(out, entries[i].first);
-        out += kPartSeparator;
-        AppendEscaped(out, values[i]);
+        if (i) w = CopyInto(w, kEntrySeparator, 5);
+        w = EscapeInto(w, entries[i].first);
+        w = CopyInto(w, kPartSeparator, 5);
+        w = EscapeInto(w, values[i]);
         std::string().swap(values[i]);
-        out += kPartSeparator;
-        out += TypeNameOf(entries[i].second);
+        w = CopyInto(w, kPartSeparator, 5);
+        w = CopyInto(w, types[i].data(), types[i].size());
     }
-    return out;
+    return std::string(room.get(), size_t(w - room.get()));
 }
 
 bool UserData::SplitEntries(const std::string& text, std::vector<RawEntry>& entries, std::string* failure) {

@@ -231,29 +231,56 @@ UserDataManager::SaveOutcome UserDataManager::WriteSave(SaveJob& job) {
         Utility::ConditionalDebugLog(DEBUG_USERDATA_ENCRYPTION, "OUT2 : " + out2);
         Utility::ConditionalDebugLog(DEBUG_USERDATA_ENCRYPTION, "RET  : " + ret);
     }
-    std::string content;
+    std::string failure;
     std::string target = job.unsecure;
     std::string other = job.secure;
-    if (!job.encrypt) {
-        content = std::move(job.text);
-    } else {
+    std::string content;
+    bool placed = false;
+    if (job.encrypt) {
         Utility_Crypto_Encryptor encryptor(job.key);
         auto cipher = encryptor.Encrypt(job.text);
-        auto back = cipher ? encryptor.Decrypt(*cipher) : std::nullopt;
-        if (!cipher || !back || *back != job.text) {
+        if (cipher) {
+            // The check that the cipher text decrypts to the text runs while the temporary
+            // file is written; the file takes the save's name only once the check has passed.
+            auto check = [&encryptor, &cipher, &job] {
+                auto back = encryptor.Decrypt(*cipher);
+                return back && *back == job.text;
+            };
+            std::future<bool> checked;
+            try {
+                checked = std::async(std::launch::async, check);
+            } catch (const std::system_error&) {
+            }
+            std::string temp, writeFailure;
+            bool tempWritten = WriteTempFile(job.secure, *cipher, temp, writeFailure);
+            bool same = checked.valid() ? checked.get() : check();
+            if (!same) {
+                if (tempWritten) ::unlink(temp.c_str());
+            } else if (!tempWritten || !CommitTempFile(temp, job.secure, writeFailure)) {
+                outcome.writtenLength = std::to_string(cipher->size());
+                outcome.warning =
+                    "SaveLocalSave opening file for writing failed: " + job.secure + " (" + writeFailure + ")";
+                return outcome;
+            } else {
+                outcome.writtenLength = std::to_string(cipher->size());
+                target = job.secure;
+                other = job.unsecure;
+                placed = true;
+            }
+        }
+        if (!placed) {
             outcome.fellBackToClear = true;
             content = std::move(job.text);
-        } else {
-            content = std::move(*cipher);
-            target = job.secure;
-            other = job.unsecure;
         }
+    } else {
+        content = std::move(job.text);
     }
-    outcome.writtenLength = std::to_string(content.size());
-    std::string failure;
-    if (!WriteFileAtomically(target, content, failure)) {
-        outcome.warning = "SaveLocalSave opening file for writing failed: " + target + " (" + failure + ")";
-        return outcome;
+    if (!placed) {
+        outcome.writtenLength = std::to_string(content.size());
+        if (!WriteFileAtomically(target, content, failure)) {
+            outcome.warning = "SaveLocalSave opening file for writing failed: " + target + " (" + failure + ")";
+            return outcome;
+        }
     }
     outcome.writtenPath = target;
     // Only now, with the new save in place, does the other form go.
@@ -291,8 +318,9 @@ void UserDataManager::FinishSave(const SaveOutcome& outcome) {
 
 void UserDataManager::SetBetweenWriteChunksHookForTests(void (*hook)()) { gBetweenWriteChunks = hook; }
 
-bool UserDataManager::WriteFileAtomically(const std::string& path, const std::string& content, std::string& failure) {
-    const std::string temp = path + ".tmp";
+bool UserDataManager::WriteTempFile(const std::string& path, const std::string& content, std::string& temp,
+                                    std::string& failure) {
+    temp = path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         failure = "cannot open " + temp + ": " + ErrnoText(errno);
@@ -313,6 +341,10 @@ bool UserDataManager::WriteFileAtomically(const std::string& path, const std::st
         ::unlink(temp.c_str());
         return false;
     }
+    return true;
+}
+
+bool UserDataManager::CommitTempFile(const std::string& temp, const std::string& path, std::string& failure) {
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         failure = "renaming " + temp + " failed: " + ErrnoText(errno);
         ::unlink(temp.c_str());
@@ -320,6 +352,11 @@ bool UserDataManager::WriteFileAtomically(const std::string& path, const std::st
     }
     SyncDirectoryOf(path);
     return true;
+}
+
+bool UserDataManager::WriteFileAtomically(const std::string& path, const std::string& content, std::string& failure) {
+    std::string temp;
+    return WriteTempFile(path, content, temp, failure) && CommitTempFile(temp, path, failure);
 }
 
 // ---------------------------------------------------------------- loading

@@ -79,6 +79,10 @@ public:
     static bool ReadSaveText(const std::string& path, bool encrypted, std::string& text, std::string& failure);
     // Writes `content` to `path` through a flushed temporary file renamed over it.
     static bool WriteFileAtomically(const std::string& path, const std::string& content, std::string& failure);
+    // The two halves: a flushed `path`.tmp, then its rename over `path`.
+    static bool WriteTempFile(const std::string& path, const std::string& content, std::string& temp,
+                              std::string& failure);
+    static bool CommitTempFile(const std::string& temp, const std::string& path, std::string& failure);
 
     // Called between the chunks of every file write; a test slows writes down with it, to
     // widen the moments in which a kill lands inside one.

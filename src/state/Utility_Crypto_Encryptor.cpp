@@ -79,17 +79,22 @@ std::optional<std::vector<uint8_t>> Utility_Crypto_Encryptor::Base64Decode(const
     const size_t dataChars = t.size() - padding;
     std::vector<uint8_t> out(t.size() / 4 * 3);
     uint8_t* w = out.data();
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(t.data());
+    size_t i = 0;
+    // Whole groups of four characters first.
+    for (; i + 4 <= dataChars; i += 4) {
+        int32_t a = values[in[i]], b2 = values[in[i + 1]], c = values[in[i + 2]], d = values[in[i + 3]];
+        if ((a | b2 | c | d) < 0) return std::nullopt;
+        uint32_t v = uint32_t(a) << 18 | uint32_t(b2) << 12 | uint32_t(c) << 6 | uint32_t(d);
+        *w++ = uint8_t(v >> 16);
+        *w++ = uint8_t(v >> 8);
+        *w++ = uint8_t(v);
+    }
     uint32_t acc = 0;
-    for (size_t i = 0; i < dataChars; ++i) {
-        int8_t v = values[static_cast<unsigned char>(t[i])];
+    for (; i < dataChars; ++i) {
+        int8_t v = values[in[i]];
         if (v < 0) return std::nullopt;
         acc = acc << 6 | uint32_t(v);
-        if ((i & 3) == 3) {
-            *w++ = uint8_t(acc >> 16);
-            *w++ = uint8_t(acc >> 8);
-            *w++ = uint8_t(acc);
-            acc = 0;
-        }
     }
     if (padding == 1) {  // three characters: two bytes
         *w++ = uint8_t(acc >> 10);
