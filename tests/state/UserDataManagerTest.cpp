@@ -376,3 +376,23 @@ TEST_F(SaveFile, WorkerWritesTheStoreAsItWasInTheFrameOfTheSave) {
     EXPECT_EQ(text.find("after"), std::string::npos);
     EXPECT_TRUE(m.theUserData().userDataDirty()) << "the change after the frame is still to be saved";
 }
+
+TEST_F(SaveFile, OnlyTheFirstManagerIsTheInstance) {
+    UserDataManager& first = Manager();
+    LogCapture log;
+    {
+        UserDataManager second(_dir.string());
+        EXPECT_FALSE(second.registered());
+        EXPECT_TRUE(log.HasWarning("UserDataManager recreation attempt"));
+        EXPECT_EQ(UserDataManager::Instance(), &first);
+        EXPECT_EQ(UserDataManager::UserDataInstance(), &first.theUserData());
+    }
+    EXPECT_TRUE(log.HasWarning("destroying extra instance of UserDataManager"));
+    EXPECT_EQ(UserDataManager::Instance(), &first) << "the extra one leaves the instance alone";
+    EXPECT_FALSE(UserDataManager::StartedInitialLoad());
+    first.LoadLocalSave();
+    EXPECT_TRUE(UserDataManager::StartedInitialLoad());
+    _manager.reset();
+    EXPECT_EQ(UserDataManager::Instance(), nullptr);
+    EXPECT_FALSE(UserDataManager::FinishedInitialLoad());
+}
