@@ -1,5 +1,6 @@
 #include "state/RecordKinds.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -110,8 +111,133 @@ std::string RecordKinds::WriteStringArray(const std::vector<std::string>& texts)
     return out;
 }
 
+namespace {
+
+bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ReadHex4(const char*& p, const char* end, uint32_t& out) {
+    if (end - p < 4) return false;
+    out = 0;
+    for (int i = 0; i < 4; ++i) {
+        int h = HexValue(p[i]);
+        if (h < 0) return false;
+        out = out << 4 | uint32_t(h);
+    }
+    p += 4;
+    return true;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(char(cp));
+    } else if (cp < 0x800) {
+        out.push_back(char(0xC0 | (cp >> 6)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(char(0xE0 | (cp >> 12)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (cp >> 18)));
+        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+// The common case of a stored collection, read without building a JSON tree: an array of
+// JSON strings. False for anything else (the general reader then decides).
+bool ReadPlainStringArray(const std::string& text, std::vector<std::string>& out) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    auto skip = [&] {
+        while (p < end && IsJsonSpace(*p)) ++p;
+    };
+    skip();
+    if (p >= end || *p != '[') return false;
+    ++p;
+    skip();
+    if (p < end && *p == ']') {
+        ++p;
+        skip();
+        return p == end;
+    }
+    while (true) {
+        if (p >= end || *p != '"') return false;
+        ++p;
+        std::string s;
+        while (true) {
+            const char* run = p;
+            while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+            s.append(run, size_t(p - run));
+            if (p >= end || static_cast<unsigned char>(*p) < 0x20) return false;
+            if (*p == '"') {
+                ++p;
+                break;
+            }
+            ++p;  // the backslash
+            if (p >= end) return false;
+            char e = *p++;
+            switch (e) {
+                case '"': s.push_back('"'); break;
+                case '\\': s.push_back('\\'); break;
+                case '/': s.push_back('/'); break;
+                case 'b': s.push_back('\b'); break;
+                case 'f': s.push_back('\f'); break;
+                case 'n': s.push_back('\n'); break;
+                case 'r': s.push_back('\r'); break;
+                case 't': s.push_back('\t'); break;
+                case 'u': {
+                    uint32_t cp = 0;
+                    if (!ReadHex4(p, end, cp)) return false;
+                    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        uint32_t low = 0;
+                        if (end - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
+                        p += 2;
+                        if (!ReadHex4(p, end, low) || low < 0xDC00 || low > 0xDFFF) return false;
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    AppendUtf8(s, cp);
+                    break;
+                }
+                default: return false;
+            }
+        }
+        out.push_back(std::move(s));
+        skip();
+        if (p < end && *p == ',') {
+            ++p;
+            skip();
+            continue;
+        }
+        if (p < end && *p == ']') {
+            ++p;
+            skip();
+            return p == end;
+        }
+        return false;
+    }
+}
+
+} // namespace
+
+bool RecordKinds::ReadPlainStringArrayForTests(const std::string& text, std::vector<std::string>& out) {
+    out.clear();
+    return ReadPlainStringArray(text, out);
+}
+
 std::string RecordKinds::ReadArrayElements(const std::string& typeName, const std::string& text,
                                            bool nonArrayIsDamage, std::vector<std::string>& elements) {
+    elements.clear();
+    if (ReadPlainStringArray(text, elements)) return {};
     elements.clear();
     Json parsed = Utility_JSON::ParseOrDiscarded(text);
     if (parsed.is_discarded()) {

@@ -180,6 +180,9 @@ public:
     static std::string ReadArrayElements(const std::string& typeName, const std::string& text,
                                          bool nonArrayIsDamage, std::vector<std::string>& elements);
 
+    // The fast reader of arrays of JSON strings on its own: false when the text is anything else.
+    static bool ReadPlainStringArrayForTests(const std::string& text, std::vector<std::string>& out);
+
     static void WarnRecordUnreadable(const std::string& typeName, const std::string& text);
     static void WarnDuplicateRecord(const std::string& typeName, const Guid& key);
 

@@ -323,3 +323,31 @@ TEST(RecordArrayText, MatchesTheSharedJsonStringWriter) {
     expected += "]";
     EXPECT_EQ(RecordKinds::WriteStringArray(texts), expected);
 }
+
+// Stored collections are read by a fast reader; it must read every array of texts exactly as
+// a JSON parser does, and leave everything else to it.
+TEST(RecordArrayText, FastReaderAgreesWithTheJsonParser) {
+    const std::vector<std::string> arrays = {
+        "[]", " [ ] ", "[\"\"]", "[\"a\",\"b\"]", " [ \"a\" , \"b\" ] ",
+        "[\"q\\\"uote \\\\ slash \\/ \\b\\f\\n\\r\\t\"]",
+        "[\"\\u00e9 \\u65e5 \\ud83d\\ude00 \\u0001\"]",
+        "[\"Zoë raw UTF-8\"]",
+        RecordKinds::WriteStringArray({"{\"key\":\"x\",\"n\":[1,2]}", "line\nbreak", "\x7f"}),
+    };
+    for (const auto& a : arrays) {
+        std::vector<std::string> fast;
+        ASSERT_TRUE(RecordKinds::ReadPlainStringArrayForTests(a, fast)) << a;
+        Json parsed = Json::parse(a);
+        std::vector<std::string> slow;
+        for (const auto& e : parsed) slow.push_back(e.get<std::string>());
+        EXPECT_EQ(fast, slow) << a;
+    }
+    const std::vector<std::string> notPlain = {
+        "",          "[",          "[\"a\"",          "[\"a\",]",     "[1]",          "[\"a\",2]", "{\"a\":1}",
+        "[\"a\"] x", "[\"\\x\"]",  "[\"\\ud83d\"]",   "[\"\\ude00\"]", "[\"raw\ttab\"]", "[\"\\u12\"]",
+    };
+    for (const auto& a : notPlain) {
+        std::vector<std::string> fast;
+        EXPECT_FALSE(RecordKinds::ReadPlainStringArrayForTests(a, fast)) << a;
+    }
+}
