@@ -396,3 +396,20 @@ TEST_F(SaveFile, OnlyTheFirstManagerIsTheInstance) {
     EXPECT_EQ(UserDataManager::Instance(), nullptr);
     EXPECT_FALSE(UserDataManager::FinishedInitialLoad());
 }
+
+// Going to the background while the worker writes: that save is finished first, then the
+// latest state is written before the call returns.
+TEST_F(SaveFile, BackgroundDuringAWorkerSaveWritesTheLatestState) {
+    UserDataManager& m = Manager();
+    m.LoadLocalSave();
+    m.theUserData().setThePlayer_supplies(1);
+    m.Update();
+    ASSERT_TRUE(m.inActOfSaving());
+    m.theUserData().setThePlayer_supplies(2);
+    m.OnApplicationPause(true);
+    EXPECT_FALSE(m.inActOfSaving());
+    EXPECT_FALSE(m.theUserData().userDataDirty());
+    EXPECT_EQ(Files(), std::set<std::string>{UserDataManager::kSecureFileLeaf});
+    std::string text = Utility_Crypto_Encryptor::StaticDecrypt(ReadFile(Secure())).value_or("");
+    EXPECT_NE(text.find("key_player_Supplies ::: 2 ::: System.Int64"), std::string::npos) << text;
+}
