@@ -164,8 +164,22 @@ bool UserData::SetValue(const std::string& key, StoredValue value, bool consider
     return changed;
 }
 
+bool UserData::Remove(const std::string& key, bool considerChangeForDirty) {
+    auto it = _index.find(key);
+    if (it == _index.end()) return false;
+    size_t at = it->second;
+    _entries.erase(_entries.begin() + std::ptrdiff_t(at));
+    _index.erase(it);
+    for (auto& e : _index)
+        if (e.second > at) --e.second;
+    if (considerChangeForDirty) SetUserDataDirty();
+    return considerChangeForDirty;
+}
+
 bool UserData::SetRecordObject(const std::string& key, const void* cppType, std::shared_ptr<void> object,
                                bool considerChangeForDirty) {
+    // No object: the key holds nothing, as for a key never stored.
+    if (!object) return Remove(key, considerChangeForDirty);
     const RecordKind* kind = RecordKinds::FindByType(cppType);
     if (kind == nullptr) {
         Utility_Assert::Fail("UserData::SetRecord of an unregistered record kind, key " + key);

@@ -164,6 +164,8 @@ public:
                          bool considerChangeForDirty);
 
     bool DataExists(const std::string& key) const { return Find(key) != nullptr; }
+    // Takes the key's value away; true when there was one and the change is tracked.
+    bool Remove(const std::string& key, bool considerChangeForDirty);
     // The stored value itself (tools, tests); null when absent.
     const StoredValue* Find(const std::string& key) const;
     // Keys in the store's own order.

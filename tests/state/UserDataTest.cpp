@@ -75,6 +75,16 @@ TEST_F(Store, ChangeTrackingCountsOnlyRealChanges) {
     s.DataSaved();
     s.SetUserDataDirty();
     EXPECT_TRUE(s.userDataDirty());
+
+    s.DataSaved();
+    EXPECT_TRUE(s.SetRecord<RecordList<FakeRecord>>("list", nullptr, true)) << "storing no object removes the value";
+    EXPECT_FALSE(s.DataExists("list"));
+    EXPECT_TRUE(s.userDataDirty());
+    EXPECT_FALSE(s.SetRecord<RecordList<FakeRecord>>("list", nullptr, true)) << "nothing left to remove";
+    EXPECT_TRUE(s.Remove("k", true));
+    EXPECT_EQ(s.GetString("t", "?"), "") << "the other keys are still found after a removal";
+    EXPECT_EQ(s.GetDateTime("d").ticks, DateTime::FromCivil(2026, 1, 1).ticks);
+    EXPECT_EQ(s.Keys(), (std::vector<std::string>{"t", "d"}));
 }
 
 TEST_F(Store, DefaultsOfAnEmptyStore) {
