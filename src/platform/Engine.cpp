@@ -415,6 +415,10 @@ void Engine::TearDown(Node* node) {
 
 void Engine::DestroyNow(Node* node) {
     TearDown(node);
+    // An OnDestroy in the subtree (or one torn down earlier this flush) may have queued parts
+    // of it: they go now with it, and must not be looked at again once freed.
+    std::erase_if(_destroyNodes, [](Node* n) { return n->_tearingDown; });
+    std::erase_if(_destroyComponents, [](Component* c) { return c->_node->_tearingDown; });
     auto* list = node->_parent ? &node->_parent->_children : node->_rootList;
     if (!list) return;
     auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == node; });

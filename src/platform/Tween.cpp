@@ -71,13 +71,15 @@ void TweenRunner::Tick(float dt) {
             s->killed = true;  // its target is gone: no callback
             continue;
         }
+        // What is left of this frame once the delay runs out; the other tweens keep the full frame.
+        float step = dt;
         if (s->delay > 0) {
             s->delay -= dt;
             if (s->delay > 0) continue;
-            dt = -s->delay;
+            step = -s->delay;
             s->delay = 0;
         }
-        s->elapsed += dt;
+        s->elapsed += step;
         float t = s->duration <= 0 ? 1.0f : std::min(1.0f, s->elapsed / s->duration);
         if (s->apply) s->apply(Evaluate(s->ease, t));
         if (t >= 1.0f) Finish(*s);

@@ -249,6 +249,57 @@ TEST_F(EngineFixture, KilledTweenStopsWhereItIsOrJumpsToTheEnd) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(EngineFixture, ADelayRunningOutLeavesOtherTweensTheirWholeFrame) {
+    Node* n = engine.CreateNode("n");
+    float delayed = 0, plain = 0;
+    // The delay ends part-way through the 6th frame; the tween after it must still move a full frame.
+    Tweens::Value(n, 0, 1, 1.0f, [&](float x) { delayed = x; }).SetDelay(0.09f);
+    Tweens::Value(n, 0, 60, 1.0f, [&](float x) { plain = x; });
+    engine.RunFrames(6);
+    EXPECT_NEAR(plain, 6.0f, 1e-3f);
+    EXPECT_NEAR(delayed, (6.0f / 60.0f - 0.09f), 1e-3f);
+}
+
+namespace {
+// Destroys another object from its own OnDestroy.
+class DestroysOnTeardown : public Component {
+public:
+    Ref<Node> node_;
+    Ref<Component> component_;
+    void OnDestroy() override {
+        if (node_) node_->Destroy();
+        if (component_) component_->Destroy();
+    }
+};
+} // namespace
+
+TEST_F(EngineFixture, AnOnDestroyThatDestroysWhatGoesInTheSameFrameIsSafe) {
+    // Two roots destroyed together; the first one's teardown asks for parts of the second.
+    for (bool laterFirst : {false, true}) {
+        Node* a = engine.CreateNode("a");
+        Node* b = engine.CreateNode("b");
+        Node* inner = b->CreateChild("inner");
+        auto* victim = inner->AddComponent<Recorder>(&log, "victim");
+        auto* d = a->AddComponent<DestroysOnTeardown>();
+        d->node_ = inner;
+        d->component_ = victim;
+        Ref<Node> ra(a), rb(b), ri(inner);
+        log.clear();
+        if (laterFirst) {
+            b->Destroy();
+            a->Destroy();
+        } else {
+            a->Destroy();
+            b->Destroy();
+        }
+        engine.RunFrames(2);
+        EXPECT_FALSE(ra);
+        EXPECT_FALSE(rb);
+        EXPECT_FALSE(ri);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "victim.OnDestroy"), 1) << laterFirst;
+    }
+}
+
 namespace {
 // A full-screen-ish panel with a button at the centre.
 Button* MakeButton(Engine& e, const std::string& name, Node* parent = nullptr) {
