@@ -47,6 +47,10 @@ void HUDFullscreenFade::Start() {
     if (auto* manager = HUDFullscreenFadeManager::Instance()) manager->RegisterFade(this);
 }
 
+void HUDFullscreenFade::OnDestroy() {
+    if (auto* manager = HUDFullscreenFadeManager::Instance()) manager->UnregisterFade(this);
+}
+
 void HUDFullscreenFade::StopFade() {
     if (_fadeSequence.IsRunning()) StopSequence(_fadeSequence);
     _fadeSequence.Reset();

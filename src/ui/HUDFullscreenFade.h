@@ -23,6 +23,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     std::string TypeName() const override { return "HUDFullscreenFade"; }
 
     void FadeToFull(float timeToFull);

@@ -25,6 +25,10 @@ void HUDFullscreenFadeManager::RegisterFade(HUDFullscreenFade* fade) {
     }
 }
 
+void HUDFullscreenFadeManager::UnregisterFade(HUDFullscreenFade* fade) {
+    std::erase_if(fades, [fade](const auto& entry) { return entry.second == fade; });
+}
+
 HUDFullscreenFade* HUDFullscreenFadeManager::FadeFor(eFadeColor color) const {
     auto it = fades.find(color);
     return it == fades.end() ? nullptr : it->second;

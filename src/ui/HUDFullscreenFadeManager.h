@@ -21,6 +21,8 @@ public:
     std::string TypeName() const override { return "HUDFullscreenFadeManager"; }
 
     void RegisterFade(HUDFullscreenFade* fade);
+    // A panel being destroyed stops being faded (a later panel of its colour may register).
+    void UnregisterFade(HUDFullscreenFade* fade);
     void FadeToFull(eFadeColor desiredColor, float timeToFull);
     void FadeToClear(eFadeColor desiredColor, float timeToFull);
     void FadeToFullThenBackToClear(eFadeColor desiredColor, float timeToFull);

@@ -89,6 +89,10 @@ void Modal::RefreshForOnTopAgain() {
     if (auto* b = body()) b->RefreshOnEachEntry();
 }
 
+void Modal::OnDestroy() {
+    if (auto* manager = ModalManager::Instance()) manager->ForgetModal(this);
+}
+
 void Modal::OverrideModalHeaderText(const std::string& str) {
     if (modalHeaderText) modalHeaderText->SetText(str);
 }

@@ -42,6 +42,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update(float deltaSeconds) override;
+    void OnDestroy() override;
     std::string TypeName() const override { return "Modal"; }
 
 private:

@@ -10,8 +10,13 @@ namespace korvane {
 Utility::ConditionalDebug ModalManager::DEBUG_MODAL_MANAGER{false, "ModalManager"};
 
 void ModalManager::Awake() {
-    _registered = RegisterSingle(this, "ModalManager", "ModalManager recreation attempt - Destroying new instance");
-    if (!_registered) return;
+    // Not one of the managers under the persistent root: it lives with the interface that
+    // holds its screens, and goes when that interface's scene goes.
+    _registered = ManagerInstance<ModalManager>::Register(this, "ModalManager recreation attempt - Destroying new instance");
+    if (!_registered) {
+        if (node()) node()->Destroy();
+        return;
+    }
     mActiveModals.clear();
     mNameToModalMap.clear();
     for (Modal* screen : maModals) {
@@ -110,6 +115,12 @@ void ModalManager::ExitModal(ExitDestination exitDestination, eModals destinatio
             PopModal(true);
             break;
     }
+}
+
+void ModalManager::ForgetModal(Modal* screen) {
+    std::erase(maModals, screen);
+    std::erase(mActiveModals, screen);
+    std::erase_if(mNameToModalMap, [screen](const auto& entry) { return entry.second == screen; });
 }
 
 int ModalManager::AddOnRemovingLastModal(std::function<void()> listener) {

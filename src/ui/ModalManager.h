@@ -50,6 +50,9 @@ public:
     int AddOnRemovingLastModal(std::function<void()> listener);
     void RemoveOnRemovingLastModal(int id);
 
+    // A screen being destroyed (its scene unloaded) leaves the registry and the stack.
+    void ForgetModal(Modal* screen);
+
     // The save request made on every push and on a pop of an empty stack (the user data
     // manager's, when there is one).
     static void RequestLocalSave();

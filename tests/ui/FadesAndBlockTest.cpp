@@ -159,3 +159,20 @@ TEST_F(UiFixture, TwoPushesExtendTheInputBlock) {
     EXPECT_FALSE(inputBlock->blocking());
     EXPECT_TRUE(inputBlock->blockUntilThisTime.IsUnset());
 }
+
+TEST_F(FadeTest, ADestroyedPanelIsNoLongerFadedAndAnotherOfItsColourMayRegister) {
+    black->node()->Destroy();
+    Frames(1);
+    EXPECT_EQ(fades->fades.count(eFadeColor::eBlack), 0u);
+    fades->FadeToFull(eFadeColor::eBlack, 0.2f);  // ignored, not a freed panel
+    fades->RemoveAnyFullscreen();
+    EXPECT_TRUE(fades->IsClear());
+    Node* holder = engine->CreateNode("New Black");
+    Node* panel = holder->CreateChild("New Black Panel");
+    panel->AddComponent<CanvasGroup>();
+    auto* again = holder->AddComponent<HUDFullscreenFade>();
+    again->fadeColor = eFadeColor::eBlack;
+    again->SetFadePanel(panel);
+    Frames(1);
+    EXPECT_EQ(fades->fades.at(eFadeColor::eBlack), again);
+}

@@ -206,3 +206,22 @@ TEST_F(ModalStackTest, ASecondManagerRemovesItself) {
     EXPECT_EQ(ModalManager::Instance(), modals);
     EXPECT_FALSE(second);
 }
+
+TEST_F(ModalStackTest, ScreensOfAnUnloadedInterfaceLeaveTheStackAndTheManagerStaysWithThem) {
+    // The manager lives with its screens, not under the persistent managers' root.
+    EXPECT_EQ(modals->node()->parent(), nullptr);
+    modals->PushModal(eModals::eSettings_Top);
+    modals->PushModal(eModals::eSettings_Credits);
+    Frames(2);
+    b->node()->Destroy();
+    Frames(1);
+    ASSERT_EQ(modals->activeModals().size(), 1u);
+    EXPECT_EQ(modals->topModal(), a);
+    EXPECT_EQ(modals->ModalFor(eModals::eSettings_Credits), nullptr);
+    // Pushing or popping what is gone touches nothing freed.
+    modals->PushModal(eModals::eSettings_Credits);
+    EXPECT_EQ(modals->topModal(), a);
+    modals->PopAllModals();
+    EXPECT_TRUE(modals->noModals());
+    EXPECT_EQ(lastModalRemovals, 1);
+}
