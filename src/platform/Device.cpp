@@ -3,6 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -43,6 +46,16 @@ bool Device::OpenURL(const std::string& url) {
             return false;
         }
     if (url.front() == '-') return false;  // would read as an option
+    // Links come from title data that a server sends: only web, mail and store links are
+    // opened, never a local file or a program the desktop would run.
+    size_t colon = url.find(':');
+    std::string scheme = colon == std::string::npos ? std::string() : url.substr(0, colon);
+    for (char& ch : scheme) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    static const char* const kAllowed[] = {"http", "https", "mailto", "market", "amzn"};
+    if (std::find(std::begin(kAllowed), std::end(kAllowed), scheme) == std::end(kAllowed)) {
+        Utility::DebugWarning("Device", "refused to open a link that is not a web, mail or store link");
+        return false;
+    }
     auto& o = Opener();
     return o ? o(url) : XdgOpen(url);
 }

@@ -8,7 +8,8 @@ namespace korvane {
 class Device {
 public:
     // Opens a link in the browser or store application (xdg-open on Linux, started without a
-    // shell). False when the URL is empty, has a control character, or nothing could be started.
+    // shell). Only http, https, mailto, market and amzn links are opened. False when the URL
+    // is empty, of another kind, has a control character, or nothing could be started.
     static bool OpenURL(const std::string& url);
     // Tests replace the opener; null goes back to xdg-open.
     static void SetURLOpener(std::function<bool(const std::string&)> opener);

@@ -387,8 +387,17 @@ TEST(DeviceTest, OpenURLRefusesUnsafeLinksAndPassesOthersWhole) {
     EXPECT_FALSE(Device::OpenURL(""));
     EXPECT_FALSE(Device::OpenURL("https://x\n.org"));
     EXPECT_FALSE(Device::OpenURL("--help"));
+    // A server's title data must not make the desktop open a local file or run something.
+    for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "run.desktop", "javascript:alert(1)",
+                                "smb://host/share", "HTTPS//missing-colon"})
+        EXPECT_FALSE(Device::OpenURL(refused)) << refused;
+    EXPECT_TRUE(Device::OpenURL("HTTP://example.org"));
+    EXPECT_TRUE(Device::OpenURL("market://details?id=com.example.korvane"));
+    EXPECT_TRUE(Device::OpenURL("mailto:support@example.org"));
     Device::SetURLOpener(nullptr);
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/faq?a=1&b=$(rm -rf ~)"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/faq?a=1&b=$(rm -rf ~)", "HTTP://example.org",
+                                                "market://details?id=com.example.korvane",
+                                                "mailto:support@example.org"}));
 }
 
 TEST_F(Headless, AnimatorTriggersFireOnceAndIntegersOnlyOnChange) {
