@@ -37,7 +37,11 @@ CanvasGroup* Modal::group() const {
     return g ? g : node()->AddComponent<CanvasGroup>();
 }
 
-void Modal::Awake() {
+void Modal::Awake() { InitialiseOnce(); }
+
+void Modal::InitialiseOnce() {
+    if (_initialised) return;
+    _initialised = true;
     auto* g = group();
     myFullAlphaTarget = g->alpha;
     referenceScale = node()->localScale;
@@ -55,6 +59,9 @@ void Modal::Start() {
 }
 
 void Modal::RequestActivate(std::shared_ptr<IModalPassedData> dataIn) {
+    // A panel that has not woken yet (its parent was off when the manager started) takes its
+    // resting values now; its later Awake must not undo this request.
+    InitialiseOnce();
     actuallyDeactivatePending = false;
     currentRequestState = eRequestState::eActivate;
     node()->SetActive(true);

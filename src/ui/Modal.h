@@ -46,7 +46,9 @@ public:
     std::string TypeName() const override { return "Modal"; }
 
 private:
+    void InitialiseOnce();
     eModals _myModalName = eModals::eINVALID;
+    bool _initialised = false;
 };
 
 } // namespace korvane

@@ -225,3 +225,22 @@ TEST_F(ModalStackTest, ScreensOfAnUnloadedInterfaceLeaveTheStackAndTheManagerSta
     EXPECT_TRUE(modals->noModals());
     EXPECT_EQ(lastModalRemovals, 1);
 }
+
+TEST_F(UiFixture, AScreenPushedBeforeItWokeStillShowsAndKeepsItsScale) {
+    Modal* late = MakeScreen("eSettings_Top", "Late");
+    late->introScale = {0.5f, 0.5f};
+    // Its canvas is off while the manager starts and while it is pushed: it has not woken.
+    Node* canvas = late->node()->parent();
+    canvas->SetActive(false);
+    StartModalManager({late});
+    modals->PushModal(eModals::eSettings_Top);
+    ASSERT_FALSE(late->awoken());
+    canvas->SetActive(true);
+    Frames(30);
+    EXPECT_TRUE(late->node()->activeSelf());
+    EXPECT_EQ(late->currentRequestState, Modal::eRequestState::eActivate);
+    EXPECT_FLOAT_EQ(late->group()->alpha, 1.0f);
+    EXPECT_TRUE(late->group()->interactable);
+    EXPECT_FLOAT_EQ(late->referenceScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(late->node()->localScale.x, 1.0f);
+}
