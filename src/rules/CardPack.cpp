@@ -102,16 +102,29 @@ std::shared_ptr<InstanceCard> CardPack::GetFirstStoryCard() const {
 }
 
 void CardPack::UpdateForCardRevealed(const Guid& key) {
-    revealedCardsInPack.push_back(key);
     auto it = std::find(cardsRemainingInPack.begin(), cardsRemainingInPack.end(), key);
-    if (it != cardsRemainingInPack.end()) cardsRemainingInPack.erase(it);
+    if (it == cardsRemainingInPack.end()) {
+        // A second tap on a card already turned, or a card of another pack: revealing it
+        // again would list it twice and could credit its supplies twice.
+        Utility::DebugWarning("UpdateForCardRevealed : card " + key.ToString() + " is not waiting in pack " +
+                              _key.ToString());
+        return;
+    }
+    cardsRemainingInPack.erase(it);
+    revealedCardsInPack.push_back(key);
 
     if (auto card = CardDB::GetInstanceCard(key)) {
         switch (card->cardtype()) {
-        case CardType::Supplies:
-            Player::Current().GrantSupplies(card->supplyValue());
-            CardDB::MoveFromUnrevealedToEradicated(key);
+        case CardType::Supplies: {
+            // Only a crate still waiting among the unrevealed cards is worth its supplies: one
+            // found in any other collection would not be removed, and would pay out again.
+            auto unrevealed = CardDB::unrevealedCards();
+            if (unrevealed && unrevealed->ContainsKey(key)) {
+                Player::Current().GrantSupplies(card->supplyValue());
+                CardDB::MoveFromUnrevealedToEradicated(key);
+            }
             break;
+        }
         case CardType::Story: CardDB::MoveFromUnrevealedToEradicated(key); break;
         default: CardDB::MoveFromUnrevealedToMyCards_alive(key); break;
         }

@@ -195,6 +195,31 @@ TEST_F(PacksTest, RevealingASuppliesCardCreditsItAndRemovesIt) {
     EXPECT_EQ(CardDB::GetPendingRewardPack(pack->key()), nullptr);
 }
 
+TEST_F(PacksTest, ACrateIsCreditedOnceHoweverOftenItIsRevealed) {
+    Player& player = Player::Current();
+    auto crates = CardPack::AssembleSuppliesCardPack(40);
+    auto troops = CardPack::AssembleCardPack("abc");
+    // Both the combined pack and one of its inputs list the crate.
+    auto both = CardPack::CombinePacks(crates, troops);
+    CardDB::AddToPendingPacks(both);
+    CardDB::AddToPendingPacks(crates);
+    const Guid crate = crates->cardsRemainingInPack[0];
+
+    both->UpdateForCardRevealed(crate);
+    both->UpdateForCardRevealed(crate);  // a second tap on the turned card
+    crates->UpdateForCardRevealed(crate);
+    EXPECT_EQ(player.supplies(), 50);
+    EXPECT_EQ(both->revealedCardsInPack, std::vector<Guid>{crate});
+    EXPECT_EQ(both->cardsRemainingInPack, troops->cardsRemainingInPack);
+
+    // A troop turned twice joins the player's cards once, and the pack is not ended early.
+    const Guid first = troops->cardsRemainingInPack[0];
+    both->UpdateForCardRevealed(first);
+    both->UpdateForCardRevealed(first);
+    EXPECT_EQ(both->revealedCardsInPack, (std::vector<Guid>{crate, first}));
+    EXPECT_EQ(CardDB::GetPendingRewardPack(both->key()), both);
+}
+
 TEST_F(PacksTest, RevealingSendsEachTypeWhereItBelongsAndTheLastCardEndsThePack) {
     auto pack = CardPack::AssembleCardPack("abc");  // story, tool, troop
     CardDB::AddToPendingPacks(pack);
