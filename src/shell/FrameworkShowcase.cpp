@@ -61,7 +61,7 @@ const char* kEmblemSvg = R"SVG(<svg xmlns="http://www.w3.org/2000/svg" viewBox="
 </svg>)SVG";
 
 const char* kPanelSvg = R"SVG(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 240">
-<rect x="2" y="2" width="596" height="236" rx="22" fill="#10141d" fill-opacity="0.82" stroke="#c9a86a" stroke-opacity="0.6" stroke-width="3"/>
+<rect x="2" y="2" width="596" height="236" rx="22" fill="#10141d" fill-opacity="0.94" stroke="#c9a86a" stroke-opacity="0.6" stroke-width="3"/>
 </svg>)SVG";
 
 const char* kButtonSvg = R"SVG(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 110">
