@@ -49,6 +49,12 @@ TimeSpan Replicator::replicationTimeRemaining() const {
 }
 
 void Replicator::StartReplication(const std::string& schematicKey) {
+    // Restarting a busy machine would throw away its running or finished tool.
+    if (replicatorState() != ReplicatorState::eIdle) {
+        Utility::DebugWarning("StartReplication ignored : replicator " + _key.ToString() + " is " +
+                              EnumNameString(replicatorState()));
+        return;
+    }
     const BaseCard* schematic = CardDB::GetBaseCard(schematicKey);
     if (schematic == nullptr) {
         Utility::DebugWarning("StartReplication : no catalogue card for schematic : " + schematicKey);
@@ -60,6 +66,12 @@ void Replicator::StartReplication(const std::string& schematicKey) {
 }
 
 std::shared_ptr<CardPack> Replicator::CollectReplication() {
+    // A second tap, or a tap before the time is up, would hand out another tool.
+    if (replicatorState() != ReplicatorState::eReadyForCollection) {
+        Utility::DebugWarning("CollectReplication ignored : replicator " + _key.ToString() + " is " +
+                              EnumNameString(replicatorState()));
+        return nullptr;
+    }
     std::shared_ptr<CardPack> pack;
     const BaseCard* schematic = replicationTarget();
     const BaseCard* tool = schematic ? CardDB::GetBaseCard(schematic->linkedBaseCard()) : nullptr;

@@ -38,10 +38,11 @@ public:
     // Never below zero.
     TimeSpan replicationTimeRemaining() const;
 
-    // Does nothing for a schematic the catalogue lacks. The caller starts only idle machines.
+    // Does nothing for a schematic the catalogue lacks, or on a machine that is not idle.
     void StartReplication(const std::string& schematicKey);
     // The pending one-card pack of the linked tool, or null when the schematic or its tool is
-    // missing; the replicator becomes idle in both cases.
+    // missing; the replicator becomes idle in both cases. A machine that is not ready for
+    // collection gives nothing and goes on as it was.
     std::shared_ptr<CardPack> CollectReplication();
 
     // {"key":"...","replicationTargetKey":"..."|null,"replicationSpan":"<range text>"}

@@ -93,6 +93,29 @@ TEST_F(ReplicatorsTest, CollectingQueuesOneToolAndKeepsTheSchematic) {
     EXPECT_TRUE(CardDB::myCards_alive()->ContainsKey(schematic->key())) << "the schematic is not used up";
     EXPECT_EQ(r->replicatorState(), State::eIdle);
     EXPECT_EQ(r->replicationTargetKey().value_or(""), "schem_slow") << "the last target is kept";
+
+    // A second tap on the collected machine hands out nothing more.
+    EXPECT_EQ(r->CollectReplication(), nullptr);
+    EXPECT_EQ(CardDB::pendingRewardPacks()->size(), 1u);
+}
+
+TEST_F(ReplicatorsTest, ABusyMachineNeitherRestartsNorCollectsEarly) {
+    auto r = ReplicatorDB::GetReplicatorBySlot(0);
+    r->StartReplication("schem_slow");
+    _clock->Advance(TimeSpan(60 * kTicksPerMinute));
+    const TimeRange running = r->replicationSpan();
+
+    EXPECT_EQ(r->CollectReplication(), nullptr) << "30 minutes still to go";
+    r->StartReplication("schem_pipe");
+    EXPECT_EQ(r->replicationSpan(), running);
+    EXPECT_EQ(r->replicationTargetKey().value_or(""), "schem_slow");
+
+    // Ready: starting again would lose the finished tool.
+    _clock->Advance(TimeSpan(30 * kTicksPerMinute));
+    r->StartReplication("schem_pipe");
+    ASSERT_EQ(r->replicatorState(), State::eReadyForCollection);
+    ASSERT_NE(r->CollectReplication(), nullptr);
+    EXPECT_EQ(CardDB::pendingRewardPacks()->size(), 1u);
 }
 
 TEST_F(ReplicatorsTest, MissingCatalogueCardsStartNothingAndCollectNothing) {
