@@ -30,6 +30,16 @@ DailySupplies::Plan DailySupplies::PlanForDay(DateTime day) {
 }
 
 std::shared_ptr<CardPack> DailySupplies::Apply(const Plan& plan, DateTime day) {
+    // A day credited already (a second tap at the end of the screen, the screen shown twice)
+    // or a plan made before another day was credited would charge or reward a day twice.
+    if (auto record = CalendarManager::PlayerDaysPlayed()) {
+        if (record->playedOnDate(day) || record->daysSinceFirstPlay() != plan.previousDay ||
+            record->OffsetForDay(day) != plan.newDay) {
+            Utility::DebugWarning("Daily supplies ignored : day " + std::to_string(record->OffsetForDay(day)) +
+                                  " is credited already or the plan is out of date");
+            return nullptr;
+        }
+    }
     if (CalendarManager* calendar = CalendarManager::Instance()) {
         calendar->CreditPlayForDay(day);
     } else if (auto record = CalendarManager::PlayerDaysPlayed()) {

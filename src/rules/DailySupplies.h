@@ -30,6 +30,8 @@ public:
     static Plan PlanForDay(DateTime day);
     // Credits the day, spends what the plan consumes, and queues the reward pack among the
     // pending packs. Returns that pack (null when even the fallback could not be made).
+    // A day already credited, or a plan made before the calendar last changed, changes
+    // nothing and gives null.
     static std::shared_ptr<CardPack> Apply(const Plan& plan, DateTime day);
 };
 

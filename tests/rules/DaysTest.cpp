@@ -159,10 +159,15 @@ TEST_F(DaysTest, AFiveDayAbsenceEatsSixtySuppliesAndBringsTheDailyPack) {
             EXPECT_EQ(troops, 3) << c.name;
         }
 
-        // The same day again eats nothing.
+        // The same day again eats nothing, and neither the old plan nor a new one for the
+        // credited day pays out a second pack.
         auto again = DailySupplies::PlanForDay(today);
         EXPECT_EQ(again.days, 0) << c.name;
         EXPECT_EQ(again.consumed, 0) << c.name;
+        EXPECT_EQ(DailySupplies::Apply(plan, today), nullptr) << c.name;
+        EXPECT_EQ(DailySupplies::Apply(again, today), nullptr) << c.name;
+        EXPECT_EQ(player.supplies(), 40) << c.name;
+        EXPECT_EQ(CardDB::pendingRewardPacks()->size(), 1u) << c.name;
         // A device date set back to an earlier day neither eats nor hands supplies out.
         auto earlier = DailySupplies::PlanForDay(PlusDays(today, -6));
         EXPECT_EQ(earlier.days, 0) << c.name;
