@@ -90,6 +90,10 @@ std::shared_ptr<DaysPlayed> DaysPlayed::FromJSON(const std::string& instr, int /
         if (!valid) return nullptr;
         days.push_back(d);
     }
+    // Every rule relies on the list being ascending without repeats (the last entry is the
+    // days survived); a hand-edited or damaged list is put back in order rather than trusted.
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
     return std::make_shared<DaysPlayed>(*baseDay, std::move(days));
 }
 

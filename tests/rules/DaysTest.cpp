@@ -77,6 +77,7 @@ TEST_F(DaysTest, StoredFormReadsOnlyWhatItWrites) {
         {"written form", "{\"baseDay\":\"3/6/2026 12:00:00 AM\",\"daysList\":[1,2,5]}", true, 5},
         {"empty list", "{\"baseDay\":\"3/6/2026 12:00:00 AM\",\"daysList\":[]}", true, 0},
         {"numeric text", "{\"baseDay\":\"2026-03-06\",\"daysList\":[1,\"4\"]}", true, 4},
+        {"out of order with a repeat", "{\"baseDay\":\"3/6/2026 12:00:00 AM\",\"daysList\":[5,1,5,2]}", true, 5},
         {"non-number", "{\"baseDay\":\"3/6/2026 12:00:00 AM\",\"daysList\":[1,\"x\"]}", false, 0},
         {"list not an array", "{\"baseDay\":\"3/6/2026 12:00:00 AM\",\"daysList\":3}", false, 0},
         {"no base day", "{\"daysList\":[1]}", false, 0},
@@ -92,6 +93,7 @@ TEST_F(DaysTest, StoredFormReadsOnlyWhatItWrites) {
         EXPECT_EQ(record->baseDay().kind, DateTimeKind::eLocal) << c.name;
     }
     EXPECT_EQ(DaysPlayed::FromJSON(cases[0].text)->ToJSON(), cases[0].text);
+    EXPECT_EQ(DaysPlayed::FromJSON(cases[3].text)->daysPlayed(), std::vector<int>({1, 2, 5}));
 
     // Through the store's text form.
     Player player;
