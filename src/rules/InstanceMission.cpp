@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "content/CardDB.h"
 #include "content/MissionDB.h"
@@ -433,9 +434,13 @@ std::shared_ptr<InstanceMission> InstanceMission::FromJSON(const std::string& in
     if (!ashgrid.is_array()) return nullptr;
     m->_missionAshgridResults.clear();
     for (const Json& e : ashgrid) {
-        // Whole numbers only: a text or a fraction here is a damaged record.
+        // Whole numbers in range only: a text, a fraction or a number that would wrap here is
+        // a damaged record.
         if (!e.is_number_integer()) return nullptr;
-        m->_missionAshgridResults.push_back(e.get<int32_t>());
+        if (e.is_number_unsigned() ? e.get<uint64_t>() > uint64_t(INT32_MAX)
+                                   : (e.get<int64_t>() < INT32_MIN || e.get<int64_t>() > INT32_MAX))
+            return nullptr;
+        m->_missionAshgridResults.push_back(int32_t(e.get<int64_t>()));
     }
     if (!allValid || m->_key.IsInvalid()) return nullptr;
     return m;

@@ -438,6 +438,7 @@ TEST_F(MissionsTest, ADamagedSavedMissionIsDroppedAndTheOthersLoad) {
         {"bad troop key", "\"troopsOnMission\":[\"", "\"troopsOnMission\":[\"zz"},
         {"result not a member", "\"missionTeamResult\":\"eUndetermined\"", "\"missionTeamResult\":\"eDraw\""},
         {"hit points as text", "\"missionAshgridResults\":[]", "\"missionAshgridResults\":[\"5\"]"},
+        {"hit points beyond 32 bits", "\"missionAshgridResults\":[]", "\"missionAshgridResults\":[4294967296]"},
         {"individual results not an array", "\"missionIndividualResults\":[",
          "\"missionIndividualResults\":\"x\",\"y\":["},
     };
