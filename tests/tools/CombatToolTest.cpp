@@ -178,6 +178,10 @@ TEST_F(CombatTool, MalformedInputExitsTwoWithOneLineReason) {
          "order 0"},
         {"order shape", R"({"machines":[{"suit":"Tank","rank":3}],)" + troops + R"(,"orders":[[0]]})", "order 0"},
         {"hidden too many", R"({"machines":[{"suit":"Tank","rank":3}],)" + troops + R"(,"hidden":2})", "hidden"},
+        {"suit with a line break", R"({"machines":[{"suit":"Ta\nnk","rank":3}],)" + troops + "}", "unknown suit"},
+        {"machine slot beyond 64 bits signed",
+         R"({"machines":[{"suit":"Tank","rank":3}],)" + troops + R"(,"orders":[[0,18446744073709551615]]})",
+         "order 0"},
     };
     for (const auto& c : cases) {
         CombatRun r = Run(c.input);

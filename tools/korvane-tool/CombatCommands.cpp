@@ -29,6 +29,8 @@ struct Encounter {
 
 std::optional<int> IntegerIn(const Json& v, int lo, int hi) {
     if (!v.is_number_integer()) return std::nullopt;
+    // A number above the signed range would wrap (18446744073709551615 would read as -1).
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > (unsigned long long)hi) return std::nullopt;
     long long n = v.get<long long>();
     if (n < lo || n > hi) return std::nullopt;
     return int(n);
@@ -43,7 +45,8 @@ std::string ReadEncounter(const std::string& text, Encounter& enc) {
     auto readSuit = [](const Json& o, const std::string& where, Suit& out) -> std::string {
         if (!o.contains("suit") || !o["suit"].is_string()) return where + ": \"suit\" must be a suit name";
         auto s = EnumFromNameIgnoreCase<Suit>(o["suit"].get<std::string>());
-        if (!s) return where + ": unknown suit \"" + o["suit"].get<std::string>() + "\"";
+        // Quoted as JSON, so that a name holding a line break keeps the reason on one line.
+        if (!s) return where + ": unknown suit " + Json(o["suit"].get<std::string>()).dump();
         out = *s;
         return "";
     };
