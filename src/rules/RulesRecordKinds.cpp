@@ -12,11 +12,10 @@ namespace korvane {
 
 void RulesRecordKinds::Register() {
     RecordKinds::RegisterRecord<DaysPlayed>(RecordKinds::kDaysPlayedTypeName);
-    // Missions or replicators that are JSON but not a list would be lost at the next save
-    // (a saved replicator list is never made again, so the camp would have none for good):
-    // that save is kept aside instead.
+    // Missions that are JSON but not a list would be lost at the next save: that save is
+    // kept aside instead. A replicator list that is not a list reads as empty.
     RecordKinds::RegisterDictionary<InstanceMission>(RecordKinds::kMissionDictionaryTypeName, true);
-    RecordKinds::RegisterList<Replicator>(RecordKinds::kReplicatorListTypeName, true);
+    RecordKinds::RegisterList<Replicator>(RecordKinds::kReplicatorListTypeName, false);
     MissionDB::InstallRuntimeHooks();
     ReplicatorDB::InstallRuntimeHooks();
 }

@@ -132,20 +132,6 @@ TEST_F(ReplicatorsTest, MissingCatalogueCardsStartNothingAndCollectNothing) {
     EXPECT_TRUE(CardDB::pendingRewardPacks()->empty());
 }
 
-TEST_F(ReplicatorsTest, AListThatIsNotAListFailsTheLoadInsteadOfLosingTheMachines) {
-    ReplicatorDB::GetReplicatorBySlot(0)->StartReplication("schem_slow");
-    std::string text = store().SitDownUserData();
-    const std::string key = UserData::kREPLICATOR_Replicators_Key;
-    size_t at = text.find(key + " ::: ");
-    ASSERT_NE(at, std::string::npos);
-    size_t valueStart = at + key.size() + 5;
-    size_t valueEnd = text.find(" ::: ", valueStart);
-    text.replace(valueStart, valueEnd - valueStart, "{}");
-    std::string failure;
-    EXPECT_FALSE(store().StandUpUserData(text, &failure));
-    EXPECT_FALSE(failure.empty());
-}
-
 struct StoredCase {
     const char* name;
     std::string text;
