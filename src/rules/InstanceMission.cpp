@@ -255,7 +255,15 @@ void InstanceMission::AcceptMission() {
 }
 
 void InstanceMission::UpdateMissionState() {
-    if (_missionState == MissionState::eTravelling && _travellingSpan.progressState() == TimeRangeState::eComplete) {
+    const TimeRangeState travel = _travellingSpan.progressState();
+    if (_missionState == MissionState::eTravelling && travel == TimeRangeState::eComplete) {
+        _missionState = MissionState::eReadyForAction;
+        MarkDirty();
+    } else if (_missionState == MissionState::eTravelling &&
+               (travel == TimeRangeState::eInvalid || travel == TimeRangeState::eStartUnscheduled)) {
+        // A launched mission always has a started timer; one that was lost (a damaged saved
+        // range) would never end and keep its team occupied for good, so the team arrives.
+        Utility::DebugWarning("Mission " + _key.ToString() + " is travelling without a travel time; it arrives now");
         _missionState = MissionState::eReadyForAction;
         MarkDirty();
     } else if (_missionState == MissionState::eOffered && _offerSpan.progressState() == TimeRangeState::eComplete) {

@@ -174,6 +174,25 @@ TEST_F(MissionsTest, TravelEndsOnlyWhenTheStateIsRead) {
     EXPECT_TRUE(MissionDB::GetOfferedMissions().empty());
 }
 
+TEST_F(MissionsTest, ATravellingMissionWhoseTimerDidNotReadArrivesInsteadOfKeepingItsTeam) {
+    auto m = Launch("m100");
+    std::string text = m->ToJSON();
+    const std::string from = "\"travellingSpan\":";
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    size_t end = text.find(",\"troopsOnMission\"", at);
+    text.replace(at, end - at, from + "\"?\"");
+    auto damaged = InstanceMission::FromJSON(text);
+    ASSERT_NE(damaged, nullptr) << "an unreadable range reads as unset";
+    EXPECT_EQ(damaged->storedMissionState(), MissionState::eTravelling);
+    EXPECT_EQ(damaged->missionState(), MissionState::eReadyForAction);
+
+    // A mission on offer keeps its unstarted timer and stays offered.
+    auto offered = Offer("m100");
+    EXPECT_EQ(offered->travellingSpan().progressState(), TimeRangeState::eStartUnscheduled);
+    EXPECT_EQ(offered->missionState(), MissionState::eOffered);
+}
+
 TEST_F(MissionsTest, LaunchOrderStartsAgainAtOneInANewRun) {
     auto first = Launch("calm");
     auto second = Launch("calm");
