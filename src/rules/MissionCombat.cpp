@@ -114,7 +114,15 @@ void MissionCombat::SelectedToolCard() { DecisionReturnToHand(); }
 void MissionCombat::SelectedHand() { DecisionReturnToHand(); }
 
 void MissionCombat::StartDecision(int slot) {
-    if (slot < 0 || slot >= int(_troops.size())) return;
+    // Only a troop in the hand or on a machine, while selections are open: a decision for an
+    // empty slot would send a troop that is not there into the fight, and one started after
+    // the fight would reopen the selection.
+    if (_combatPhase != eCombatPhases::eWaitingForSelections) return;
+    if (slot < 0 || slot >= int(_troops.size()) || !_troops[size_t(slot)].present) return;
+    auto st = _troops[size_t(slot)].status;
+    if (st != TroopSelectionStatus::eUnselected && st != TroopSelectionStatus::eAttackOne &&
+        st != TroopSelectionStatus::eAttackTwo)
+        return;
     _cardDecisionState = CardDecisionState::eBase;
     _decidingSlot = slot;
     _troops[size_t(slot)].status = TroopSelectionStatus::eCloseup;

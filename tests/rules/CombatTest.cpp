@@ -222,6 +222,17 @@ TEST(CombatSelection, TapsOutsideTheirPhaseOrOnEmptySlotsAreIgnored) {
     EXPECT_EQ(c.troopSelectionStatus(0), TroopSelectionStatus::eCloseup);
     c.ChooseKorvane(0);
     EXPECT_EQ(c.troopSelectionStatus(0), TroopSelectionStatus::eAttackOne);
+
+    // The decision step itself is refused for an empty slot and once the fight has run.
+    MissionCombat three({troops[0], troops[1], troops[2]}, {M{Suit::Melee, 12}}, 0);
+    three.FinishIntro();
+    three.StartDecision(4);
+    EXPECT_EQ(three.combatPhase(), eCombatPhases::eWaitingForSelections) << "no troop in slot 4";
+    Assign(three, 0, 0);
+    ASSERT_TRUE(three.SelectCombat());
+    three.StartDecision(1);
+    EXPECT_EQ(three.combatPhase(), eCombatPhases::eCombat);
+    EXPECT_EQ(three.troopSelectionStatus(1), TroopSelectionStatus::eUnselected);
 }
 
 TEST(CombatSelection, TheFightWaitsUntilEveryMachineHasAnAttacker) {
