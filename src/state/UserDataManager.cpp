@@ -222,10 +222,12 @@ UserDataManager::SaveOutcome UserDataManager::WriteSave(SaveJob& job) {
         job.entries.reset();
     }
     if (job.encryptionSelfTest) {
-        auto out1 = Utility_Crypto_Encryptor::StaticEncrypt(job.text).value_or("");
-        auto out2 = Utility_Crypto_Encryptor::StaticEncrypt(out1).value_or("");
-        auto back1 = Utility_Crypto_Encryptor::StaticDecrypt(out2).value_or("");
-        auto ret = Utility_Crypto_Encryptor::StaticDecrypt(back1).value_or("");
+        // The key read on the main thread: this may run on the worker.
+        Utility_Crypto_Encryptor selfTest(job.key);
+        auto out1 = selfTest.Encrypt(job.text).value_or("");
+        auto out2 = selfTest.Encrypt(out1).value_or("");
+        auto back1 = selfTest.Decrypt(out2).value_or("");
+        auto ret = selfTest.Decrypt(back1).value_or("");
         Utility::ConditionalDebugLog(DEBUG_USERDATA_ENCRYPTION, "IN   : " + job.text);
         Utility::ConditionalDebugLog(DEBUG_USERDATA_ENCRYPTION, "OUT1 : " + out1);
         Utility::ConditionalDebugLog(DEBUG_USERDATA_ENCRYPTION, "OUT2 : " + out2);
@@ -283,11 +285,17 @@ UserDataManager::SaveOutcome UserDataManager::WriteSave(SaveJob& job) {
         }
     }
     outcome.writtenPath = target;
-    // Only now, with the new save in place, does the other form go.
+    // Only now, with the new save in place, does the other form go, durably: were the
+    // removal lost in a crash, the older encrypted form would be read before a newer clear one.
+    const bool hadOther = FileExists(other);
     if (!RemoveIfPresent(other, failure)) {
         outcome.warning = "SaveLocalSave could not remove the older save form: " + failure;
         return outcome;
     }
+    if (hadOther) SyncDirectoryOf(other);
+    // A temporary file of the other form left by a killed save is of no use any more.
+    std::string ignored;
+    RemoveIfPresent(other + ".tmp", ignored);
     outcome.written = true;
     return outcome;
 }

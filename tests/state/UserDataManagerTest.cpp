@@ -106,6 +106,21 @@ TEST_F(SaveFile, BothFilesPresentReadsTheEncryptedOneAndTheNextSaveLeavesOne) {
     EXPECT_EQ(Files(), std::set<std::string>{UserDataManager::kSecureFileLeaf});
 }
 
+// Temporary files left by a save that was killed while writing are gone after the next save.
+TEST_F(SaveFile, SaveAfterAKilledSaveLeavesOnlyTheSave) {
+    for (bool encrypt : {true, false}) {
+        GlobalSettings::ENCRYPT_SAVE_DATA = encrypt;
+        WriteFile(Secure().string() + ".tmp", "half an encrypted sa");
+        WriteFile(Clear().string() + ".tmp", "half a clear sa");
+        UserDataManager& m = Relaunch();
+        m.theUserData().setThePlayer_supplies(encrypt ? 61 : 62);
+        m.SaveLocalSave();
+        const char* leaf = encrypt ? UserDataManager::kSecureFileLeaf : UserDataManager::kUnsecureFileLeaf;
+        EXPECT_EQ(Files(), std::set<std::string>{leaf}) << leaf;
+        EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), encrypt ? 61 : 62) << leaf;
+    }
+}
+
 TEST_F(SaveFile, ClearFileAloneLoadsAndIsReplacedByAnEncryptedSave) {
     WriteFile(Clear(), kStoreText);
     UserDataManager& m = Relaunch();

@@ -151,6 +151,7 @@ TEST_F(SaveTool, CheckPassesCleanSavesAndFailsDamagedOnes) {
         {"bad base64", "AdvancedPlayerPrefs.txt", "not base64 at all", false},
         {"cut short", "AdvancedPlayerPrefs.txt", encrypted.substr(0, encrypted.size() / 2), false},
         {"piece without three parts", "PlayerPrefs.txt", "key_player_Supplies ::: 120", false},
+        {"broken piece over two lines", "PlayerPrefs.txt", "key_player_Supplies\r\n::: 120 ;;; x", false},
         {"cards not an array", "PlayerPrefs.txt", "c ::: {\"a\":1} ::: " + kCardType, false},
         {"bad number", "PlayerPrefs.txt", "key_player_Supplies ::: many ::: System.Int64", false},
         {"a card that does not read", "PlayerPrefs.txt", "c ::: [\"{\\\"key\\\":1}\"] ::: " + kCardType, false},

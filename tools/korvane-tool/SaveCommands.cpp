@@ -27,7 +27,14 @@ namespace {
 void LogToStderr() { spdlog::set_default_logger(std::make_shared<spdlog::logger>("save", std::make_shared<spdlog::sinks::stderr_sink_mt>())); }
 
 int Fail(const std::string& command, const std::string& reason) {
-    std::cerr << "korvane-tool save " << command << ": " << reason << "\n";
+    // One line, whatever the damaged text quoted in the reason holds.
+    std::string line;
+    for (char c : reason) {
+        if (c == '\n') line += "\\n";
+        else if (c == '\r') line += "\\r";
+        else line.push_back(c);
+    }
+    std::cerr << "korvane-tool save " << command << ": " << line << "\n";
     SetExitCode(1);
     return 1;
 }
