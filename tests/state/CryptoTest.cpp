@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,4 +115,29 @@ TEST(Crypto, SaveKeySettingCanBeOverridden) {
     ::setenv("KORVANE_SAVE_KEY", kOtherKey.c_str(), 1);
     EXPECT_EQ(Utility_Crypto_Encryptor::StaticDecrypt(*c), "text");
     ::unsetenv("KORVANE_SAVE_KEY");
+}
+
+// The published AES-256-CBC example (NIST SP 800-38A, F.2.5): saves written by the deployed
+// game must decrypt, so the cipher has to be exactly this one, not merely self-consistent.
+TEST(Crypto, MatchesThePublishedAes256CbcExample) {
+    auto bytes = [](const std::string& hex) {
+        std::vector<uint8_t> out;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        return out;
+    };
+    Utility_Crypto_Encryptor e("YD3rEBXKcb4rc67whX13gR81LAc7YQjXLZgQowkU3/Q=");  // 603deb10...0914dff4
+    ASSERT_TRUE(e.valid());
+    const auto iv = bytes("000102030405060708090a0b0c0d0e0f");
+    const auto plain = bytes("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
+    const auto expected = bytes("f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d");
+    auto cipher = e.Encrypt(plain, iv);
+    ASSERT_TRUE(cipher);
+    ASSERT_EQ(cipher->size(), expected.size() + 16) << "whole blocks get one block of padding";
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), cipher->begin()));
+    // The file form: base64 of the vector followed by the cipher text.
+    std::vector<uint8_t> file(iv);
+    file.insert(file.end(), cipher->begin(), cipher->end());
+    auto text = e.Decrypt(Utility_Crypto_Encryptor::Base64Encode(file.data(), file.size()));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, std::string(plain.begin(), plain.end()));
 }
