@@ -235,24 +235,34 @@ bool RecordKinds::ReadPlainStringArrayForTests(const std::string& text, std::vec
 }
 
 std::string RecordKinds::ReadArrayElements(const std::string& typeName, const std::string& text,
-                                           bool nonArrayIsDamage, std::vector<std::string>& elements) {
+                                           bool nonArrayIsDamage, std::vector<std::string>& elements,
+                                           std::string* loss) {
+    auto lost = [loss](std::string what) {
+        if (loss && loss->empty()) *loss = std::move(what);
+    };
     elements.clear();
     if (ReadPlainStringArray(text, elements)) return {};
     elements.clear();
     Json parsed = Utility_JSON::ParseOrDiscarded(text);
     if (parsed.is_discarded()) {
         Utility::DebugWarning("UserData", "stored " + typeName + " is not JSON; loading it empty : " + Shortened(text));
+        if (Utility_JSON::Trimmed(text) != typeName) lost("stored " + typeName + " is not JSON");
         return {};
     }
     if (!parsed.is_array()) {
         if (nonArrayIsDamage) return "stored " + typeName + " is JSON but not an array";
         Utility::DebugWarning("UserData", "stored " + typeName + " is not an array; loading it empty");
+        lost("stored " + typeName + " is not an array");
         return {};
     }
     elements.reserve(parsed.size());
     for (auto& e : parsed) {
-        if (e.is_string()) elements.push_back(std::move(e.get_ref<std::string&>()));
-        else Utility::DebugWarning("UserData", "stored " + typeName + " holds a non-text element; skipped");
+        if (e.is_string()) {
+            elements.push_back(std::move(e.get_ref<std::string&>()));
+        } else {
+            Utility::DebugWarning("UserData", "stored " + typeName + " holds a non-text element; skipped");
+            lost("stored " + typeName + " holds a non-text element");
+        }
     }
     return {};
 }

@@ -19,6 +19,9 @@ struct RecordKind {
         std::shared_ptr<void> object;  // null: no value
         // Set when the text must not be trusted (the whole load fails and the file is kept).
         std::string damage;
+        // Set when the value read leaves out something the text held (a record that does not
+        // read, a collection text that is not JSON): the load goes on, and the file is copied aside.
+        std::string loss;
     };
 
     std::string typeName;
@@ -65,7 +68,10 @@ public:
         k.read = [typeName](const std::string& text, int sourceVersion) {
             RecordKind::ReadResult r;
             r.object = T::FromJSON(text, sourceVersion);
-            if (!r.object) WarnRecordUnreadable(typeName, text);
+            if (!r.object) {
+                WarnRecordUnreadable(typeName, text);
+                r.loss = "a stored " + typeName + " does not read";
+            }
             return r;
         };
         k.write = [](const void* object) { return static_cast<const T*>(object)->ToJSON(); };
@@ -87,12 +93,16 @@ public:
             RecordKind::ReadResult r;
             auto list = std::make_shared<RecordList<T>>();
             std::vector<std::string> elements;
-            r.damage = ReadArrayElements(typeName, text, nonArrayIsDamage, elements);
+            r.damage = ReadArrayElements(typeName, text, nonArrayIsDamage, elements, &r.loss);
             if (!r.damage.empty()) return r;
             list->reserve(elements.size());
             for (const auto& e : elements) {
-                if (auto rec = T::FromJSON(e, sourceVersion)) list->push_back(std::move(rec));
-                else WarnRecordUnreadable(typeName, e);
+                if (auto rec = T::FromJSON(e, sourceVersion)) {
+                    list->push_back(std::move(rec));
+                } else {
+                    WarnRecordUnreadable(typeName, e);
+                    if (r.loss.empty()) r.loss = "a record in " + typeName + " does not read";
+                }
             }
             r.object = std::move(list);
             return r;
@@ -124,16 +134,20 @@ public:
             RecordKind::ReadResult r;
             auto dict = std::make_shared<GuidDictionary<T>>();
             std::vector<std::string> elements;
-            r.damage = ReadArrayElements(typeName, text, nonArrayIsDamage, elements);
+            r.damage = ReadArrayElements(typeName, text, nonArrayIsDamage, elements, &r.loss);
             if (!r.damage.empty()) return r;
             for (const auto& e : elements) {
                 auto rec = T::FromJSON(e, sourceVersion);
                 if (!rec) {
                     WarnRecordUnreadable(typeName, e);
+                    if (r.loss.empty()) r.loss = "a record in " + typeName + " does not read";
                     continue;
                 }
                 Guid key = rec->key();
-                if (!dict->Add(key, std::move(rec))) WarnDuplicateRecord(typeName, key);
+                if (!dict->Add(key, std::move(rec))) {
+                    WarnDuplicateRecord(typeName, key);
+                    if (r.loss.empty()) r.loss = "a record in " + typeName + " repeats a key";
+                }
             }
             r.object = std::move(dict);
             return r;
@@ -176,9 +190,12 @@ public:
     }
     // The string elements of a JSON array text (other elements are skipped with a warning).
     // Text that is not JSON gives no elements (with a warning). JSON that is not an array gives
-    // no elements, or, when `nonArrayIsDamage`, a damage reason (the returned text).
+    // no elements, or, when `nonArrayIsDamage`, a damage reason (the returned text). `loss`
+    // tells what was left out, if anything; a bare type name for a value (older saves wrote
+    // an empty collection so) leaves nothing out.
     static std::string ReadArrayElements(const std::string& typeName, const std::string& text,
-                                         bool nonArrayIsDamage, std::vector<std::string>& elements);
+                                         bool nonArrayIsDamage, std::vector<std::string>& elements,
+                                         std::string* loss = nullptr);
 
     // The fast reader of arrays of JSON strings on its own: false when the text is anything else.
     static bool ReadPlainStringArrayForTests(const std::string& text, std::vector<std::string>& out);

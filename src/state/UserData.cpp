@@ -383,6 +383,7 @@ bool UserData::SplitEntries(const std::string& text, std::vector<RawEntry>& entr
 }
 
 bool UserData::Deserialize(const std::string& serializedString, std::string* failure) {
+    _loadLosses.clear();
     std::vector<RawEntry> entries;
     bool ok = SplitEntries(serializedString, entries, failure);
     if (ok) {
@@ -399,8 +400,9 @@ bool UserData::Deserialize(const std::string& serializedString, std::string* fai
                 SetValue(e.key, UnreadValue{e.typeName, std::move(e.valueText)}, false);
                 continue;
             }
-            std::string damage;
-            auto value = GetTypeValue(e.typeName, e.valueText, &damage);
+            std::string damage, loss;
+            auto value = GetTypeValue(e.typeName, e.valueText, &damage, &loss);
+            if (!loss.empty()) _loadLosses.push_back("key " + e.key + ": " + loss);
             if (!damage.empty()) {
                 if (failure) *failure = "key " + e.key + ": " + damage;
                 ok = false;
@@ -419,7 +421,7 @@ bool UserData::IsKnownTypeName(const std::string& t) {
 }
 
 std::optional<StoredValue> UserData::GetTypeValue(const std::string& typeName, const std::string& value,
-                                                  std::string* damage) const {
+                                                  std::string* damage, std::string* loss) const {
     auto bad = [&](const char* what) -> std::optional<StoredValue> {
         if (damage) *damage = std::string(what) + " value does not read: " + Shortened(value);
         return std::nullopt;
@@ -464,6 +466,7 @@ std::optional<StoredValue> UserData::GetTypeValue(const std::string& typeName, c
     }
     if (const RecordKind* kind = RecordKinds::FindByTypeName(typeName)) {
         RecordKind::ReadResult r = kind->read(value, GetInt(kSaveVersionKey, 0));
+        if (loss) *loss = r.loss;
         if (!r.damage.empty()) {
             if (damage) *damage = r.damage;
             return std::nullopt;

@@ -290,9 +290,13 @@ public:
     static std::string DeEscapeNonSeperators(const std::string& inputToDeEscape,
                                              const std::vector<std::string>& seps);
     // The value a type name and value text stand for; none for an unsupported type name
-    // (with a warning) or a text that does not read as its kind (`damage` tells why).
+    // (with a warning) or a text that does not read as its kind (`damage` tells why). `loss`
+    // tells what a record value left out of its text (a record that does not read, ...).
     std::optional<StoredValue> GetTypeValue(const std::string& typeName, const std::string& value,
-                                            std::string* damage = nullptr) const;
+                                            std::string* damage = nullptr, std::string* loss = nullptr) const;
+    // What the last text read left out while loading the rest: one line per key. Saving the
+    // store would drop it for good, so the caller keeps a copy of the file.
+    const std::vector<std::string>& loadLosses() const { return _loadLosses; }
     static bool IsKnownTypeName(const std::string& typeName);
     // The type name written for a stored value.
     static std::string TypeNameOf(const StoredValue& value);
@@ -343,6 +347,7 @@ private:
     std::unordered_map<std::string, size_t> _index;
     bool _hashTableDirty = false;
     uint64_t _changeGeneration = 0;
+    std::vector<std::string> _loadLosses;
 };
 
 } // namespace korvane

@@ -421,6 +421,23 @@ void UserDataManager::KeepDamagedAside(const std::string& path, const std::strin
     _damagedSaveReason = reason;
 }
 
+void UserDataManager::KeepCopyOfIncomplete(const std::string& path, const std::string& reason) {
+    const std::string stem = path + ".incomplete-" + TimeStamp();
+    std::string copy = stem;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(copy, ec)); ++n) copy = stem + "-" + std::to_string(n);
+    fs::copy_file(path, copy, fs::copy_options::none, ec);
+    if (ec) {
+        Utility::DebugWarning("LoadLocalSave : the save " + path + " loaded without part of it (" + reason +
+                              ") and no copy of it could be kept: " + ec.message());
+        return;
+    }
+    Utility::DebugWarning("LoadLocalSave : the save " + path + " loaded without part of it (" + reason +
+                          "); a copy is kept as " + copy);
+    _incompleteSaveCopy = copy;
+    _incompleteSaveReason = reason;
+}
+
 bool UserDataManager::LoadFrom(const std::string& path, bool encrypted) {
     Debug("LoadLocalSave : file exists : " + path);
     std::string text, failure;
@@ -437,6 +454,12 @@ bool UserDataManager::LoadFrom(const std::string& path, bool encrypted) {
         KeepDamagedAside(path, failure);
         return false;
     }
+    const auto& losses = _theUserData->loadLosses();
+    if (!losses.empty()) {
+        std::string reason = losses.front();
+        if (losses.size() > 1) reason += " (and " + std::to_string(losses.size() - 1) + " more)";
+        KeepCopyOfIncomplete(path, reason);
+    }
     return true;
 }
 
@@ -445,6 +468,8 @@ void UserDataManager::LoadLocalSave() {
     _state = eUserDataManagerState::eLoading;
     _damagedSaveKeptAside.clear();
     _damagedSaveReason.clear();
+    _incompleteSaveCopy.clear();
+    _incompleteSaveReason.clear();
     bool haveSecure = FileExists(_secureFileName);
     bool haveClear = FileExists(_unsecureFileName);
     if (haveSecure) {

@@ -68,6 +68,12 @@ public:
     const std::string& damagedSaveKeptAside() const { return _damagedSaveKeptAside; }
     // Why that save did not read.
     const std::string& damagedSaveReason() const { return _damagedSaveReason; }
+    // A save that loaded without some of what it held (a record that does not read, a
+    // collection that is not JSON) is copied here before any save can drop that for good;
+    // empty when nothing was left out.
+    const std::string& incompleteSaveCopy() const { return _incompleteSaveCopy; }
+    // What was left out.
+    const std::string& incompleteSaveReason() const { return _incompleteSaveReason; }
 
     void UpdateDataForBackendTitleDataResult(const BackendTextMap* resultPayload);
     void UpdateDataForBackendLoginResult(const std::string& backendID, const BackendLoginPayload* resultPayload);
@@ -114,6 +120,7 @@ private:
     void PollPendingSave();
     bool LoadFrom(const std::string& path, bool encrypted);
     void KeepDamagedAside(const std::string& path, const std::string& reason);
+    void KeepCopyOfIncomplete(const std::string& path, const std::string& reason);
 
     bool _registered = false;
     eUserDataManagerState _state = eUserDataManagerState::eInitial;
@@ -127,6 +134,8 @@ private:
     uint64_t _pendingGeneration = 0;
     std::string _damagedSaveKeptAside;
     std::string _damagedSaveReason;
+    std::string _incompleteSaveCopy;
+    std::string _incompleteSaveReason;
     // Set when a damaged save could not be moved aside: no save may write over it.
     bool _savesBlocked = false;
 };

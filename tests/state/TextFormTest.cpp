@@ -255,13 +255,18 @@ TEST_F(TextForm, LenientAndBrokenCollectionTexts) {
         const char* type;
         std::string valueText;
         size_t expectedSize;
+        bool leavesSomethingOut;
     };
     const std::vector<Case> cases = {
-        {"not JSON at all gives an empty list", kFakeListType, kFakeListType, 0},
-        {"not JSON dictionary", kFakeDictType, "nonsense[", 0},
-        {"non-array JSON in the lenient kind", kFakeLenientListType, "{\"a\":1}", 0},
-        {"bad record dropped, the rest kept", kFakeListType, "[\"{}\"," + goodElem + ",17]", 1},
-        {"repeated key keeps the first", kFakeDictType, "[" + goodElem + "," + goodElem + "]", 1},
+        {"a bare type name gives an empty list", kFakeListType, kFakeListType, 0, false},
+        {"not JSON dictionary", kFakeDictType, "nonsense[", 0, true},
+        {"cut list", kFakeListType, "[" + goodElem + ",\"{\\\"na", 0, true},
+        {"non-array JSON in the lenient kind", kFakeLenientListType, "{\"a\":1}", 0, true},
+        {"bad record dropped, the rest kept", kFakeListType, "[\"{}\"," + goodElem + "]", 1, true},
+        {"non-text element dropped", kFakeListType, "[" + goodElem + ",17]", 1, true},
+        {"repeated key keeps the first", kFakeDictType, "[" + goodElem + "," + goodElem + "]", 1, true},
+        {"a record that does not read", kFakeRecordType, "{}", 0, true},
+        {"all records read", kFakeDictType, "[" + goodElem + "]", 1, false},
     };
     for (const auto& c : cases) {
         UserData store;
@@ -270,7 +275,12 @@ TEST_F(TextForm, LenientAndBrokenCollectionTexts) {
                                           " ::: " + c.type,
                                       &why))
             << c.name << " " << why;
+        EXPECT_EQ(!store.loadLosses().empty(), c.leavesSomethingOut) << c.name;
         const auto* v = store.Find("c");
+        if (c.type == std::string(kFakeRecordType)) {
+            EXPECT_EQ(v, nullptr) << c.name;
+            continue;
+        }
         ASSERT_NE(v, nullptr) << c.name;
         std::string written = UserData::ValueTextOf(*v);
         Json arr = Json::parse(written);

@@ -327,6 +327,30 @@ TEST_F(SaveFile, DamagedSaveIsKeptAsideAndPlayStartsFresh) {
     }
 }
 
+// A save that loads without part of what it held (here one record that does not read) is
+// copied before the next save drops that part for good.
+TEST_F(SaveFile, SaveLoadedWithoutPartOfItIsCopiedFirst) {
+    const std::string good = Utility_JSON::WriteJSONString(FakeRecord::Make("kept", 5)->ToJSON());
+    const std::string text = std::string("key_player_Supplies ::: 77 ::: System.Int64 ;;; c ::: [\"{}\",") + good +
+                             "] ::: " + kFakeListType;
+    WriteFile(Clear(), text);
+    LogCapture log;
+    UserDataManager& m = Relaunch();
+    EXPECT_TRUE(m.damagedSaveKeptAside().empty()) << "the rest loads";
+    EXPECT_EQ(m.theUserData().thePlayer_supplies(), 77);
+    ASSERT_FALSE(m.incompleteSaveCopy().empty());
+    EXPECT_NE(m.incompleteSaveReason().find("key c"), std::string::npos) << m.incompleteSaveReason();
+    EXPECT_TRUE(log.HasWarningContaining("loaded without part of it"));
+    EXPECT_EQ(fs::path(m.incompleteSaveCopy()).parent_path(), _dir);
+    m.theUserData().setThePlayer_supplies(78);
+    m.SaveLocalSave();
+    EXPECT_EQ(ReadFile(m.incompleteSaveCopy()), text) << "the copy holds the save as it was";
+
+    UserDataManager& clean = Relaunch();
+    EXPECT_TRUE(clean.incompleteSaveCopy().empty()) << "a save that reads whole is not copied";
+    EXPECT_EQ(Files().size(), 2u) << "the save and the one copy";
+}
+
 TEST_F(SaveFile, DamagedEncryptedSaveFallsBackToAClearOneBesideIt) {
     WriteFile(Secure(), "garbage");
     WriteFile(Clear(), kStoreText);
