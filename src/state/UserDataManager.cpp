@@ -151,13 +151,23 @@ void UserDataManager::SaveLocalSave() {
 
 void UserDataManager::WaitForPendingSave() {
     if (!_pendingSave.valid()) return;
-    FinishSave(_pendingSave.get());
+    FinishSave(TakePendingOutcome());
 }
 
 void UserDataManager::PollPendingSave() {
     if (!_pendingSave.valid()) return;
     if (_pendingSave.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    FinishSave(_pendingSave.get());
+    FinishSave(TakePendingOutcome());
+}
+
+UserDataManager::SaveOutcome UserDataManager::TakePendingOutcome() {
+    try {
+        return _pendingSave.get();
+    } catch (const std::exception& e) {
+        SaveOutcome failed;
+        failed.warning = std::string("SaveLocalSave failed on the save worker: ") + e.what();
+        return failed;
+    }
 }
 
 // ---------------------------------------------------------------- saving
@@ -216,6 +226,18 @@ void UserDataManager::BeginSave(bool onWorker) {
 }
 
 UserDataManager::SaveOutcome UserDataManager::WriteSave(SaveJob& job) {
+    // Whatever writing runs into (memory, most likely) is a failed save, never a throw into
+    // the frame loop: the store stays dirty and the old save stays in place.
+    try {
+        return WriteSaveOrThrow(job);
+    } catch (const std::exception& e) {
+        SaveOutcome failed;
+        failed.warning = std::string("SaveLocalSave failed: ") + e.what();
+        return failed;
+    }
+}
+
+UserDataManager::SaveOutcome UserDataManager::WriteSaveOrThrow(SaveJob& job) {
     SaveOutcome outcome;
     if (job.entries) {
         job.text = UserData::Serialize(*job.entries);

@@ -115,9 +115,11 @@ private:
         std::string unsecure;
     };
     static SaveOutcome WriteSave(SaveJob& job);
+    static SaveOutcome WriteSaveOrThrow(SaveJob& job);
     void BeginSave(bool onWorker);
     void FinishSave(const SaveOutcome& outcome);
     void PollPendingSave();
+    SaveOutcome TakePendingOutcome();
     bool LoadFrom(const std::string& path, bool encrypted);
     void KeepDamagedAside(const std::string& path, const std::string& reason);
     void KeepCopyOfIncomplete(const std::string& path, const std::string& reason);
