@@ -108,8 +108,17 @@ TEST_F(SaveTool, KeyOverrideIsUsed) {
 }
 
 TEST_F(SaveTool, DumpShowsKindsAndValuesWithRecordsExpanded) {
-    WriteFile(Path("PlayerPrefs.txt"), kPlain);
-    WriteFile(Path("plain.txt"), kPlain);
+    // A record whose own field is a JSON text (a time range) is expanded all the way down.
+    Json span = {{"startTime", "6/1/2026 12:00:00 PM"}, {"finishTime", "6/1/2026 12:15:00 PM"}};
+    Json replicator = {{"key", "5b0e6f3a-9d1c-4e2b-8a7f-3c4d5e6f7a8b"},
+                       {"replicationTargetKey", "tool_crossbow"},
+                       {"replicationSpan", span.dump()}};
+    std::string replicators;  // the text form doubles every backslash
+    for (char c : Json::array({replicator.dump()}).dump()) replicators += c == '\\' ? std::string(2, c) : std::string(1, c);
+    const std::string plain = kPlain + " ;;; key_player_Replicators ::: " + replicators +
+                              " ::: System.Collections.Generic.List`1[Replicator]";
+    WriteFile(Path("PlayerPrefs.txt"), plain);
+    WriteFile(Path("plain.txt"), plain);
     WriteFile(Path("AdvancedPlayerPrefs.txt"), Tool("save encrypt", Path("plain.txt")).out);
     for (const std::string leaf : {"PlayerPrefs.txt", "AdvancedPlayerPrefs.txt"}) {
         SaveToolRun r = Tool("save dump " + Q(leaf));
@@ -123,8 +132,11 @@ TEST_F(SaveTool, DumpShowsKindsAndValuesWithRecordsExpanded) {
         EXPECT_EQ(cards["kind"], kCardType);
         ASSERT_TRUE(cards["value"].is_array()) << leaf;
         EXPECT_EQ(cards["value"][0]["instanceRank"], 7) << leaf;
+        EXPECT_EQ(j["key_player_Replicators"]["value"][0]["replicationSpan"]["finishTime"], "6/1/2026 12:15:00 PM")
+            << leaf;
         EXPECT_EQ(std::vector<std::string>({"saveFormatVersion", "key_player_Supplies", "key_player_PlayerName",
-                                            "key_player_ftue_bypassall", "key_player_PlayerCards_alive"}),
+                                            "key_player_ftue_bypassall", "key_player_PlayerCards_alive",
+                                            "key_player_Replicators"}),
                   [&] {
                       std::vector<std::string> keys;
                       for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());

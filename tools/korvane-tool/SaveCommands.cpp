@@ -97,10 +97,27 @@ void RegisterShapeKinds() {
     RegisterShapeKind(RecordKinds::kCardPackListTypeName, true, true);
 }
 
+// Texts inside a record that are JSON objects or arrays themselves (time ranges, ...), expanded.
+void ExpandNested(Json& j) {
+    if (j.is_string()) {
+        const std::string& t = j.get_ref<const std::string&>();
+        size_t first = t.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos || (t[first] != '{' && t[first] != '[')) return;
+        Json inner = Utility_JSON::ParseOrDiscarded(t);
+        if (inner.is_discarded() || !inner.is_structured()) return;
+        ExpandNested(inner);
+        j = std::move(inner);
+    } else if (j.is_structured()) {
+        for (auto& e : j) ExpandNested(e);
+    }
+}
+
 // A record's JSON text as JSON, or the text itself when it is not JSON.
 Json Expanded(const std::string& text) {
     Json j = Utility_JSON::ParseOrDiscarded(text);
-    return j.is_discarded() ? Json(text) : j;
+    if (j.is_discarded()) return Json(text);
+    ExpandNested(j);
+    return j;
 }
 
 Json DumpValue(const UserData& reader, const UserData::RawEntry& e) {
