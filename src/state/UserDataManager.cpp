@@ -203,25 +203,34 @@ void UserDataManager::BeginSave(bool onWorker) {
     job.secure = _secureFileName;
     job.unsecure = _unsecureFileName;
     job.encryptionSelfTest = DEBUG_USERDATA_ENCRYPTION.enableDebug && GlobalSettings::ALLOW_DEBUG_LOGS;
-    if (onWorker) {
-        // Only the copy is made here; the text, the encryption and the write happen on the
-        // worker, while play goes on changing the live records.
-        _theUserData->StampSaveVersion();
-        job.entries = _theUserData->SnapshotEntries();
-        _pendingGeneration = _theUserData->changeGeneration();
-        try {
-            _pendingSave = std::async(std::launch::async, [job]() mutable { return WriteSave(job); });
-            return;
-        } catch (const std::system_error& e) {
-            // No thread to be had: this save is written within the frame instead.
-            Utility::DebugWarning("SaveLocalSave could not start the save worker (" + std::string(e.what()) +
-                                  "); saving within the frame");
-            FinishSave(WriteSave(job));
-            return;
+    try {
+        if (onWorker) {
+            // Only the copy is made here; the text, the encryption and the write happen on the
+            // worker, while play goes on changing the live records.
+            _theUserData->StampSaveVersion();
+            job.entries = _theUserData->SnapshotEntries();
+            _pendingGeneration = _theUserData->changeGeneration();
+            auto shared = std::make_shared<SaveJob>(std::move(job));
+            try {
+                _pendingSave = std::async(std::launch::async, [shared] { return WriteSave(*shared); });
+                return;
+            } catch (const std::system_error& e) {
+                // No thread to be had: this save is written within the frame instead.
+                Utility::DebugWarning("SaveLocalSave could not start the save worker (" + std::string(e.what()) +
+                                      "); saving within the frame");
+                FinishSave(WriteSave(*shared));
+                return;
+            }
         }
+        job.text = _theUserData->SitDownUserData();
+        _pendingGeneration = _theUserData->changeGeneration();
+    } catch (const std::exception& e) {
+        // Making the copy or the text failed: a failed save, and the next one may still start.
+        SaveOutcome failed;
+        failed.warning = std::string("SaveLocalSave failed: ") + e.what();
+        FinishSave(failed);
+        return;
     }
-    job.text = _theUserData->SitDownUserData();
-    _pendingGeneration = _theUserData->changeGeneration();
     FinishSave(WriteSave(job));
 }
 
