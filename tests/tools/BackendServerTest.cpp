@@ -189,7 +189,8 @@ struct RawAnswer {
 RawAnswer SendRaw(int port, const std::string& bytes, bool halfClose = false) {
     RawAnswer answer;
     int s = socket(AF_INET, SOCK_STREAM, 0);
-    timeval tv{5, 0};
+    // Longer than the server's own 5 s read timeout: some refusals only come when it runs out.
+    timeval tv{15, 0};
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     sockaddr_in addr{};
