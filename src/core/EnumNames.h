@@ -28,7 +28,7 @@ struct EnumTraits;  // specialised by KORVANE_ENUM_NAMES
     };
 #define KORVANE_ENUM_ENTRY(E, member) EnumEntry<E>{E::member, #member}
 
-namespace enum_detail {
+// Two texts alike but for the case of their ASCII letters.
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -36,7 +36,6 @@ inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
             return false;
     return true;
 }
-} // namespace enum_detail
 
 // The member's name, or an empty text for a value that has no member.
 template <class E>
@@ -62,7 +61,7 @@ std::optional<E> EnumFromName(std::string_view name) {
 template <class E>
 std::optional<E> EnumFromNameIgnoreCase(std::string_view name) {
     for (const auto& e : EnumTraits<E>::Entries())
-        if (enum_detail::EqualsIgnoreCase(e.name, name)) return e.value;
+        if (EqualsIgnoreCase(e.name, name)) return e.value;
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/DeploymentSettings.h"
+#include "core/EnumNames.h"
 #include "core/GlobalSettings.h"
 #include "core/Utility_Assert.h"
 #include "core/Utility_JSON.h"
@@ -110,14 +111,6 @@ std::string Shortened(const std::string& text) {
     return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
 }
 
-bool EqualsIgnoreCase(const std::string& a, const char* b) {
-    size_t n = std::char_traits<char>::length(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 } // namespace
 
