@@ -1,6 +1,8 @@
 #include "shell/GameServices.h"
 
 #include "backend/BackendManager.h"
+#include "backend/ClientVersionManager.h"
+#include "core/AnalyticsManager.h"
 #include "content/JSON_Loader.h"
 #include "core/Utility.h"
 #include "rules/CardRecordKinds.h"
@@ -16,6 +18,7 @@ GameServices::~GameServices() = default;
 void GameServices::Awake() {
     _registered = RegisterSingle(this, "GameServices");
     if (!_registered) return;
+    _analytics = std::make_unique<AnalyticsManager>();
     // The store must know every record kind before the save is read.
     CardRecordKinds::Register();
     RulesRecordKinds::Register();
@@ -37,6 +40,7 @@ void GameServices::Awake() {
 
     // With no backend address configured every login fails at once and is retried later.
     _backend = std::make_unique<BackendManager>();
+    _clientVersion = std::make_unique<ClientVersionManager>();
 }
 
 void GameServices::Update(float) {
@@ -64,9 +68,11 @@ void GameServices::OnDestroy() {
     }
     // A window closed without a quit notice still keeps what was played.
     OnApplicationQuit();
+    _clientVersion.reset();
     _backend.reset();
     _player.reset();
     _userData.reset();
+    _analytics.reset();
     UnregisterSingle(this, "GameServices");
 }
 

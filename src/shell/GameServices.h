@@ -7,7 +7,9 @@
 
 namespace korvane {
 
+class AnalyticsManager;
 class BackendManager;
+class ClientVersionManager;
 class Player;
 class UserDataManager;
 
@@ -31,6 +33,7 @@ public:
     UserDataManager* userData() const { return _userData.get(); }
     Player* player() const { return _player.get(); }
     BackendManager* backend() const { return _backend.get(); }
+    ClientVersionManager* clientVersion() const { return _clientVersion.get(); }
     // What was wrong with the content files (empty when they loaded cleanly).
     const std::vector<std::string>& contentProblems() const { return _contentProblems; }
 
@@ -40,6 +43,8 @@ private:
     std::unique_ptr<UserDataManager> _userData;
     std::unique_ptr<Player> _player;
     std::unique_ptr<BackendManager> _backend;
+    std::unique_ptr<ClientVersionManager> _clientVersion;
+    std::unique_ptr<AnalyticsManager> _analytics;
     std::vector<std::string> _contentProblems;
 };
 
