@@ -37,34 +37,17 @@ namespace fs = std::filesystem;
 
 const char* BackendPath() { return KORVANE_BACKEND_PATH; }
 
-// Runs the server's command line to the end (bounded) and gives its exit code.
-int RunBackendCommand(const std::vector<std::string>& args) {
-    std::vector<std::string> all{BackendPath()};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    for (int i = 0; i < 1000; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
+struct CommandResult {
+    int exitCode = -1;  // -1: it could not start, was killed or ran too long
+    std::string output;
+};
 
-// Runs the server's command line and gives what it printed (bounded; empty on failure).
-std::string BackendCommandOutput(const std::vector<std::string>& args) {
+// Runs the server's command line to the end (bounded to 10 s) and gives its exit code and
+// what it printed.
+CommandResult RunBackend(const std::vector<std::string>& args) {
+    CommandResult result;
     int out[2];
-    if (pipe(out) != 0) return {};
+    if (pipe(out) != 0) return result;
     std::vector<std::string> all{BackendPath()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -78,7 +61,6 @@ std::string BackendCommandOutput(const std::vector<std::string>& args) {
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    std::string text;
     if (rc == 0) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -87,17 +69,25 @@ std::string BackendCommandOutput(const std::vector<std::string>& args) {
             char buf[4096];
             ssize_t n = read(out[0], buf, sizeof buf);
             if (n <= 0) break;
-            text.append(buf, size_t(n));
+            result.output.append(buf, size_t(n));
         }
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) != pid) {
+        bool reaped = false;
+        while (!(reaped = waitpid(pid, &status, WNOHANG) == pid) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!reaped) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
+        } else if (WIFEXITED(status)) {
+            result.exitCode = WEXITSTATUS(status);
         }
     }
     close(out[0]);
-    return text;
+    return result;
 }
+
+int RunBackendCommand(const std::vector<std::string>& args) { return RunBackend(args).exitCode; }
+std::string BackendCommandOutput(const std::vector<std::string>& args) { return RunBackend(args).output; }
 
 // A temporary database file, removed with its folder.
 class TempDatabase {
