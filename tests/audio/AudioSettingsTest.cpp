@@ -7,19 +7,14 @@
 
 #include "AudioTestSupport.h"
 #include "core/LogCapture.h"
+#include "support/TestFiles.h"
 
 using namespace korvane;
 using korvane::testing_audio::AudioFixture;
 
 namespace {
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-void WriteFile(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using korvane::test_files::ReadFile;
+using korvane::test_files::WriteFile;
 using AudioSettingsTest = AudioFixture;
 } // namespace
 

@@ -14,24 +14,15 @@
 #include "core/Random.h"
 #include "state/UserDataManager.h"
 #include "state/Utility_Crypto_Encryptor.h"
+#include "support/TestFiles.h"
 
 using namespace korvane;
 using namespace korvane::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& content) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << content;
-}
+using korvane::test_files::ReadFile;
+using korvane::test_files::WriteFile;
 
 class SaveFile : public ::testing::Test {
 protected:

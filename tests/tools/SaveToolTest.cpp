@@ -10,29 +10,20 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 namespace {
+using korvane::test_files::ReadFile;
+using korvane::test_files::WriteFile;
 
 struct SaveToolRun {
     int exitCode = -1;
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& content) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << content;
-}
 
 class SaveTool : public ::testing::Test {
 protected:
