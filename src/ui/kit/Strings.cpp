@@ -1,0 +1,97 @@
+#include "ui/kit/Strings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <set>
+
+#include "core/Utility.h"
+#include "platform/Resources.h"
+
+namespace korvane {
+
+namespace {
+struct Table {
+    std::map<std::string, std::string> texts;
+    bool loaded = false;
+    std::set<std::string> warned;
+};
+Table& TheTable() {
+    static Table t;
+    return t;
+}
+
+void Fill(const std::string& jsonText, const std::string& origin) {
+    Table& t = TheTable();
+    t.texts.clear();
+    t.warned.clear();
+    t.loaded = true;
+    auto j = nlohmann::json::parse(jsonText, nullptr, false);
+    if (!j.is_object()) {
+        Utility::DebugWarning("Strings", origin + " is not a JSON object of texts; every text shows by its key");
+        return;
+    }
+    for (auto& [key, value] : j.items()) {
+        if (value.is_string()) t.texts[key] = value.get<std::string>();
+        else Utility::DebugWarning("Strings", origin + ": the text of \"" + key + "\" is not a string");
+    }
+}
+} // namespace
+
+bool Strings::Load(const std::string& language) {
+    auto res = Resources::LoadText(language);
+    if (!res) {
+        Utility::DebugWarning("Strings", "no strings table text/" + language + ".json; every text shows by its key");
+        Fill("{}", language);
+        return false;
+    }
+    Fill(res->text, "text/" + language + ".json");
+    return true;
+}
+
+void Strings::LoadFromJson(const std::string& jsonText) { Fill(jsonText, "the strings table"); }
+
+bool Strings::Has(const std::string& key) {
+    if (!TheTable().loaded) Load();
+    return TheTable().texts.count(key) > 0;
+}
+
+std::string Strings::Get(const std::string& key) {
+    Table& t = TheTable();
+    if (!t.loaded) Load();
+    if (auto it = t.texts.find(key); it != t.texts.end()) return it->second;
+    if (t.warned.insert(key).second) Utility::DebugWarning("Strings", "no text for \"" + key + "\"");
+    return "[" + key + "]";
+}
+
+std::string Strings::Substitute(const std::string& text, std::initializer_list<std::string> args) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            size_t close = text.find('}', i + 1);
+            if (close != std::string::npos && close > i + 1 && close - i <= 3) {
+                bool digits = true;
+                for (size_t k = i + 1; k < close; ++k) digits = digits && text[k] >= '0' && text[k] <= '9';
+                if (digits) {
+                    size_t n = std::stoul(text.substr(i + 1, close - i - 1));
+                    if (n < args.size()) {
+                        out += *(args.begin() + n);
+                        i = close;
+                        continue;
+                    }
+                }
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::string Strings::Format(const std::string& key, std::initializer_list<std::string> args) {
+    return Substitute(Get(key), args);
+}
+
+size_t Strings::Count() { return TheTable().texts.size(); }
+
+} // namespace korvane
