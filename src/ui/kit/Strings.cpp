@@ -2,11 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
+#include "core/Paths.h"
 #include "core/Utility.h"
-#include "platform/Resources.h"
 
 namespace korvane {
 
@@ -21,35 +25,70 @@ Table& TheTable() {
     return t;
 }
 
-void Fill(const std::string& jsonText, const std::string& origin) {
+void Reset() {
     Table& t = TheTable();
     t.texts.clear();
     t.warned.clear();
     t.loaded = true;
+}
+
+void Add(const std::string& jsonText, const std::string& origin) {
+    Table& t = TheTable();
     auto j = nlohmann::json::parse(jsonText, nullptr, false);
     if (!j.is_object()) {
-        Utility::DebugWarning("Strings", origin + " is not a JSON object of texts; every text shows by its key");
+        Utility::DebugWarning("Strings", origin + " is not a JSON object of texts; its texts show by their keys");
         return;
     }
     for (auto& [key, value] : j.items()) {
-        if (value.is_string()) t.texts[key] = value.get<std::string>();
-        else Utility::DebugWarning("Strings", origin + ": the text of \"" + key + "\" is not a string");
+        if (!value.is_string()) {
+            Utility::DebugWarning("Strings", origin + ": the text of \"" + key + "\" is not a string");
+            continue;
+        }
+        if (!t.texts.emplace(key, value.get<std::string>()).second)
+            Utility::DebugWarning("Strings", origin + ": \"" + key + "\" is given twice; the first text stands");
     }
+}
+
+bool ReadWhole(const std::filesystem::path& p, std::string& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
 }
 } // namespace
 
 bool Strings::Load(const std::string& language) {
-    auto res = Resources::LoadText(language);
-    if (!res) {
-        Utility::DebugWarning("Strings", "no strings table text/" + language + ".json; every text shows by its key");
-        Fill("{}", language);
-        return false;
+    // The table is text/<language>.json and, for the screens of each area, the files of the
+    // folder text/<language>/, read in name order.
+    Reset();
+    namespace fs = std::filesystem;
+    const fs::path base = fs::path(Paths::AssetsDir()) / "text";
+    bool any = false;
+    std::string text;
+    if (ReadWhole(base / (language + ".json"), text)) {
+        Add(text, "text/" + language + ".json");
+        any = true;
     }
-    Fill(res->text, "text/" + language + ".json");
-    return true;
+    std::error_code ec;
+    std::vector<fs::path> parts;
+    for (const auto& entry : fs::directory_iterator(base / language, ec))
+        if (entry.path().extension() == ".json") parts.push_back(entry.path());
+    std::sort(parts.begin(), parts.end());
+    for (const auto& p : parts)
+        if (ReadWhole(p, text)) {
+            Add(text, "text/" + language + "/" + p.filename().string());
+            any = true;
+        }
+    if (!any) Utility::DebugWarning("Strings", "no strings table text/" + language + ".json; every text shows by its key");
+    return any;
 }
 
-void Strings::LoadFromJson(const std::string& jsonText) { Fill(jsonText, "the strings table"); }
+void Strings::LoadFromJson(const std::string& jsonText) {
+    Reset();
+    Add(jsonText, "the strings table");
+}
 
 bool Strings::Has(const std::string& key) {
     if (!TheTable().loaded) Load();

@@ -4,7 +4,8 @@
 
 namespace korvane {
 
-// The texts a player reads, from one table (assets/text/en.json: an object of key -> text),
+// The texts a player reads, from one table (assets/text/en.json and the files of assets/text/en/,
+// each an object of key -> text),
 // read once at start. Screens ask by key, so every text can be reviewed and translated in
 // one place. A key that the table lacks shows as "[key]" (and warns once), so a gap is seen
 // on screen instead of hiding.
