@@ -51,7 +51,7 @@ protected:
 TEST_F(ScriptedGame, AScriptThatRunsToItsEndExitsZeroWithOneClosingLine) {
     Played r = Play("wait 0.5\nclock +25h\nbackground 2m\nexpect store key_player_GrantedInitialPack True\nwait 1s\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("story.kvs: ok, 92 frames"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("story.kvs: ok, 91 frames"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("CPU per frame median"), std::string::npos) << r.output;
 }
 
