@@ -3,6 +3,7 @@
 #include "content/CardDB.h"
 #include "state/PurchaseLedger.h"
 #include "state/UserDataManager.h"
+#include "shell/purchasing/IAPButton.h"
 #include "shell/purchasing/SandboxPurchaseService.h"
 #include "ui/ModalManager.h"
 
@@ -53,6 +54,7 @@ void InAppPurchaseManager::ListenerOnPurchaseSucceded(const PurchaseResult& resu
 
 void InAppPurchaseManager::ListenerOnPurchaseFailed(const PurchaseResult& result) {
     Utility::ConditionalDebugLog(DEBUG_PURCHASING, "purchase failed : " + result.productId + " : " + result.failureReason);
+    IAPButton::BroadcastResult(result);
 }
 
 void InAppPurchaseManager::Update(float deltaSeconds) {
@@ -98,6 +100,7 @@ void InAppPurchaseManager::GrantWaiting() {
         if (granted == PurchaseGrant::eResult::eGranted) _unclaimed.push_back({r.productId, pack, 0});
         _ledger->MarkGranted(r.transaction, pack.IsInvalid() ? "" : pack.ToString());
         if (_service) _service->FinishTransaction(r.transaction);
+        IAPButton::BroadcastResult(r);
     }
 }
 
