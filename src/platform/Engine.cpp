@@ -70,7 +70,7 @@ Engine::Engine(Config config) : _config(std::move(config)) {
             }
         }
     }
-    if (!_renderer) _renderer = std::make_unique<NullRenderer>();
+    if (!_renderer) _renderer = std::make_unique<NullRenderer>(_config.nullPixelScale);
 }
 
 Engine::~Engine() {
