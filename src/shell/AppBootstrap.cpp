@@ -5,8 +5,8 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "shell/GameServices.h"
-#include "shell/ManagerRoot.h"
-#include "shell/PersistAcrossLoads.h"
+#include "platform/ManagerRoot.h"
+#include "platform/PersistAcrossLoads.h"
 #include "ui/HUDFullscreenFadeManager.h"
 #include "ui/InputBlockManager.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/DateTime.h"
 #include "core/ManagerInstance.h"
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 
 namespace korvane {
 

@@ -2,7 +2,7 @@
 #include <map>
 
 #include "platform/Geometry.h"
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 #include "ui/HUDFullscreenFade.h"
 
 namespace korvane {

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/DateTime.h"
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 
 namespace korvane {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 #include "ui/ModalTypes.h"
 
 namespace korvane {

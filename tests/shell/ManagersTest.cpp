@@ -19,8 +19,8 @@
 #include "shell/BackgroundManager.h"
 #include "shell/ImageManager.h"
 #include "shell/LaunchFlowManager.h"
-#include "shell/ManagerRoot.h"
-#include "shell/PersistAcrossLoads.h"
+#include "platform/ManagerRoot.h"
+#include "platform/PersistAcrossLoads.h"
 #include "shell/ResourceManager.h"
 
 using namespace korvane;
