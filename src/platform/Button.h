@@ -14,7 +14,7 @@ class Image;
 class Button : public Component {
 public:
     bool interactable = true;
-    Image* targetGraphic = nullptr;  // dimmed when not interactable; may be null
+    Ref<Image> targetGraphic;  // dimmed when not interactable; may be null
     float pressedScale = 0.95f;
 
     // Listeners run in the order added; the returned id removes one.

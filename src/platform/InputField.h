@@ -13,8 +13,8 @@ class Label;
 // the placeholder while empty) through a child label.
 class InputField : public Component {
 public:
-    Label* textLabel = nullptr;
-    Label* placeholder = nullptr;
+    Ref<Label> textLabel;
+    Ref<Label> placeholder;
     int characterLimit = 0;  // 0: no limit
     bool interactable = true;
     std::function<void(const std::string&)> onValueChanged;

@@ -9,7 +9,7 @@ namespace korvane {
 // child whose size (set by hand or by a layout on it) may exceed the viewport.
 class ScrollView : public Component {
 public:
-    Node* content = nullptr;
+    Ref<Node> content;
     bool vertical = true;
     bool horizontal = false;
     std::function<void(Vec2)> onValueChanged;

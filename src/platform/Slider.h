@@ -13,8 +13,8 @@ public:
     float maxValue = 1.0f;
     bool wholeNumbers = false;
     bool interactable = true;
-    Node* fill = nullptr;
-    Node* handle = nullptr;
+    Ref<Node> fill;
+    Ref<Node> handle;
     std::function<void(float)> onValueChanged;
 
     float value() const { return _value; }

@@ -219,7 +219,7 @@ Sequence FrameworkShowcase::Intro() {
     co_await Seconds{fadeInSeconds * 0.75};
     if (!typewriter) co_return;
     typewriter->TypeText();
-    co_await Until{[this] { return !typewriter->typing(); }};
+    co_await Until{[this] { return !typewriter || !typewriter->typing(); }};
     _typed = true;
 }
 

@@ -14,7 +14,7 @@ class HUDFullscreenFadeManager : public Manager {
 public:
     static HUDFullscreenFadeManager* Instance() { return ManagerInstance<HUDFullscreenFadeManager>::Instance(); }
 
-    std::map<eFadeColor, HUDFullscreenFade*> fades;
+    std::map<eFadeColor, Ref<HUDFullscreenFade>> fades;
 
     void Awake() override;
     void OnDestroy() override;

@@ -20,7 +20,7 @@ public:
     static Utility::ConditionalDebug DEBUG_MODAL_MANAGER;
     static ModalManager* Instance() { return ManagerInstance<ModalManager>::Instance(); }
 
-    std::vector<Modal*> maModals;
+    std::vector<Ref<Modal>> maModals;
     float mTransitionTime = 0.2f;
 
     void Awake() override;
@@ -42,8 +42,8 @@ public:
 
     bool anyModals() const { return !mActiveModals.empty(); }
     bool noModals() const { return mActiveModals.empty(); }
-    Modal* topModal() const { return mActiveModals.empty() ? nullptr : mActiveModals.back(); }
-    const std::vector<Modal*>& activeModals() const { return mActiveModals; }
+    Modal* topModal() const { return mActiveModals.empty() ? nullptr : mActiveModals.back().get(); }
+    const std::vector<Ref<Modal>>& activeModals() const { return mActiveModals; }
     Modal* ModalFor(eModals name) const;
 
     // Subscribers run when a pop leaves the stack empty.
@@ -61,8 +61,8 @@ private:
     void PopModal(bool refreshNewTop);
     void InvokeOnRemovingLastModal();
 
-    std::map<eModals, Modal*> mNameToModalMap;
-    std::vector<Modal*> mActiveModals;
+    std::map<eModals, Ref<Modal>> mNameToModalMap;
+    std::vector<Ref<Modal>> mActiveModals;
     std::vector<std::pair<int, std::function<void()>>> _onRemovingLastModal;
     int _nextListenerId = 1;
     bool _registered = false;
