@@ -170,6 +170,7 @@ void Engine::NodeActivated(Node* node) {
 void Engine::NodeDeactivated(Node* node) {
     for (size_t i = 0; i < node->_components.size(); ++i) {
         Component* c = node->_components[i].get();
+        ++c->_deactivations;
         _sequences->StopOwnedBy(c);
         if (c->_enabledCalled) {
             c->_enabledCalled = false;
@@ -394,6 +395,7 @@ void Engine::LayoutAndDraw() {
 }
 
 void Engine::TearDown(Component* c) {
+    ++c->_deactivations;
     _sequences->StopOwnedBy(c);
     if (c->_enabledCalled) {
         c->_enabledCalled = false;

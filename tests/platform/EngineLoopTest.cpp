@@ -202,6 +202,82 @@ TEST_F(EngineFixture, StoppingDuringANestedWaitEndsParentAndChild) {
     EXPECT_TRUE(done);
 }
 
+namespace {
+// A component with a sequence of its own that others await (a splash handler, say). It writes
+// to itself on every step, so a step after it is gone reaches freed memory.
+class Worker : public Component {
+public:
+    int steps = 0;
+    bool destroysItself = false;
+    Sequence Work(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            co_await NextFrame{};
+            ++steps;
+        }
+        if (destroysItself) {
+            node()->Destroy();
+            co_await NextFrame{};
+            ++steps;  // never: it has gone by the next frame
+        }
+    }
+};
+class Awaiter : public Component {
+public:
+    std::vector<std::string> answers;
+    Sequence Await(Worker* worker, int frames) {
+        bool finished = co_await worker->Work(frames);
+        answers.push_back(finished ? "finished" : "cut");
+        co_await NextFrame{};
+        answers.push_back("went on");
+    }
+};
+} // namespace
+
+TEST_F(EngineFixture, AnAwaitedSequenceEndsWithItsOwnerAndItsAwaiterIsTold) {
+    struct Case {
+        const char* what;
+        int frames;
+        bool destroysItself;
+        std::function<void(Worker*)> afterTwoFrames;
+        const char* answer;
+        int steps;
+    };
+    std::vector<Case> cases{
+        {"worker runs to its end", 3, false, nullptr, "finished", 3},
+        {"worker destroyed mid-work", 10, false, [](Worker* w) { w->Destroy(); }, "cut", 2},
+        {"worker's node destroyed mid-work", 10, false, [](Worker* w) { w->node()->Destroy(); }, "cut", 2},
+        {"worker's node deactivated mid-work", 10, false, [](Worker* w) { w->node()->SetActive(false); }, "cut", 2},
+        {"worker destroys itself and waits on", 3, true, nullptr, "cut", 3},
+    };
+    for (const auto& c : cases) {
+        Node* workerNode = engine.CreateNode(std::string(c.what) + " worker");
+        auto* worker = workerNode->AddComponent<Worker>();
+        worker->destroysItself = c.destroysItself;
+        Ref<Worker> workerRef = worker;
+        auto* awaiter = engine.CreateNode(std::string(c.what) + " awaiter")->AddComponent<Awaiter>();
+        auto handle = awaiter->StartSequence(awaiter->Await(worker, c.frames));
+        engine.RunFrames(2);
+        int stepsSoFar = worker->steps;
+        if (c.afterTwoFrames) c.afterTwoFrames(worker);
+        engine.RunFrames(15);
+        EXPECT_EQ(awaiter->answers, (std::vector<std::string>{c.answer, "went on"})) << c.what;
+        EXPECT_FALSE(handle.IsRunning()) << c.what;
+        if (workerRef) EXPECT_EQ(workerRef->steps, c.steps) << c.what;
+        else EXPECT_EQ(stepsSoFar, 2) << c.what;
+    }
+}
+
+TEST_F(EngineFixture, ASequenceStartedOnOneComponentStillBelongsToTheOneThatMadeIt) {
+    auto* host = engine.CreateNode("host")->AddComponent<Host>();
+    Node* workerNode = engine.CreateNode("worker");
+    auto* worker = workerNode->AddComponent<Worker>();
+    auto handle = host->StartSequence(worker->Work(10));
+    engine.RunFrames(2);
+    workerNode->Destroy();
+    engine.RunFrames(3);
+    EXPECT_FALSE(handle.IsRunning()) << "its maker has gone: it ends on the host too";
+}
+
 TEST_F(EngineFixture, FadeTweenReachesItsValueAndCallsBackOnce) {
     Node* n = engine.CreateNode("panel");
     auto* g = n->AddComponent<CanvasGroup>();
