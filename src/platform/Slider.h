@@ -1,7 +1,6 @@
 #pragma once
-#include <functional>
-
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 namespace korvane {
 
@@ -15,7 +14,7 @@ public:
     bool interactable = true;
     Ref<Node> fill;
     Ref<Node> handle;
-    std::function<void(float)> onValueChanged;
+    Event<float> onValueChanged;
 
     float value() const { return _value; }
     // Clamped (and rounded for whole numbers); listeners run only when it changes, unless silent.

@@ -55,11 +55,8 @@ TweenHandle TweenRunner::Add(const Object* target, float seconds, std::function<
 
 void TweenRunner::Finish(TweenHandle::State& s) {
     s.finished = true;
-    if (s.onComplete) {
-        auto cb = std::move(s.onComplete);
-        s.onComplete = nullptr;
-        cb();
-    }
+    s.onComplete.Invoke();
+    s.onComplete.Clear();
 }
 
 void TweenRunner::Tick(float dt) {
@@ -118,8 +115,8 @@ bool TweenHandle::IsActive() const {
     return s && !s->killed && !s->finished && !(s->target && s->targetAlive.expired());
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
-    if (auto s = _state.lock()) s->onComplete = std::move(callback);
+TweenHandle& TweenHandle::OnComplete(const Object* owner, std::function<void()> callback) {
+    if (auto s = _state.lock()) s->onComplete.Add(owner, std::move(callback));
     return *this;
 }
 
@@ -138,11 +135,7 @@ void TweenHandle::Kill(bool complete) {
     if (!s || s->killed || s->finished) return;
     if (complete && !(s->target && s->targetAlive.expired())) {
         if (s->apply) s->apply(1.0f);
-        s->finished = true;
-        if (s->onComplete) {
-            auto cb = std::move(s->onComplete);
-            cb();
-        }
+        TweenRunner::Finish(*s);
     } else {
         s->killed = true;
     }

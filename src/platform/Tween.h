@@ -14,12 +14,14 @@ class TweenRunner;
 enum class Ease { eLinear, eQuadIn, eQuadOut, eQuadInOut, eCubicOut, eBackOut, eSineInOut };
 
 // A running tween as seen from outside. Setters return the handle so calls chain:
-//   Tweens::Fade(group, 1.0f, 0.4f).SetEase(Ease::eQuadOut).OnComplete([]{ ... });
+//   Tweens::Fade(group, 1.0f, 0.4f).SetEase(Ease::eQuadOut).OnComplete(this, [this] { ... });
 class TweenHandle {
 public:
     TweenHandle() = default;
     bool IsActive() const;
-    TweenHandle& OnComplete(std::function<void()> callback);
+    // Runs when it reaches its end, unless `owner` (the one asking, usually `this`) has been
+    // destroyed by then.
+    TweenHandle& OnComplete(const Object* owner, std::function<void()> callback);
     TweenHandle& SetEase(Ease ease);
     TweenHandle& SetDelay(float seconds);
     // Stops it where it is; the completion callback does not run (unless `complete`, which

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Event.h"
 #include "platform/Tween.h"
 
 namespace korvane {
@@ -15,7 +16,7 @@ struct TweenHandle::State {
     float elapsed = 0.0f;
     Ease ease = Ease::eLinear;
     std::function<void(float)> apply;  // eased progress 0..1
-    std::function<void()> onComplete;
+    Event<> onComplete;
     bool killed = false;
     bool finished = false;
 };
@@ -30,8 +31,9 @@ public:
     void Clear();
     static float Evaluate(Ease ease, float t);
 
+    static void Finish(TweenHandle::State& s);
+
 private:
-    void Finish(TweenHandle::State& s);
     std::vector<std::shared_ptr<TweenHandle::State>> _tweens;
 };
 

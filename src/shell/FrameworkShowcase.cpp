@@ -201,8 +201,8 @@ void ShowcaseSupplyReport::RefreshOnEachEntry() {
 }
 
 void FrameworkShowcase::Start() {
-    if (openButton) openButton->AddOnClick([this] { OpenModal(); });
-    if (closeButton) closeButton->AddOnClick([this] { CloseModal(); });
+    if (openButton) openButton->onClick.Add(this, [this] { OpenModal(); });
+    if (closeButton) closeButton->onClick.Add(this, [this] { CloseModal(); });
     if (typewriter) typewriter->secondsBetweenChars = secondsBetweenChars;
     StartSequence(Intro());
 }

@@ -1,9 +1,9 @@
 #pragma once
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "platform/Event.h"
 #include "platform/Manager.h"
 #include "ui/ModalTypes.h"
 
@@ -46,9 +46,8 @@ public:
     const std::vector<Ref<Modal>>& activeModals() const { return mActiveModals; }
     Modal* ModalFor(eModals name) const;
 
-    // Subscribers run when a pop leaves the stack empty.
-    int AddOnRemovingLastModal(std::function<void()> listener);
-    void RemoveOnRemovingLastModal(int id);
+    // Runs when a pop leaves the stack empty: `modals->OnRemovingLastModal.Add(this, [this] { ... });`
+    Event<> OnRemovingLastModal;
 
     // A screen being destroyed (its scene unloaded) leaves the registry and the stack.
     void ForgetModal(Modal* screen);
@@ -59,12 +58,9 @@ public:
 
 private:
     void PopModal(bool refreshNewTop);
-    void InvokeOnRemovingLastModal();
 
     std::map<eModals, Ref<Modal>> mNameToModalMap;
     std::vector<Ref<Modal>> mActiveModals;
-    std::vector<std::pair<int, std::function<void()>>> _onRemovingLastModal;
-    int _nextListenerId = 1;
     bool _registered = false;
 };
 

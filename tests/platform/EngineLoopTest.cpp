@@ -283,7 +283,7 @@ TEST_F(EngineFixture, FadeTweenReachesItsValueAndCallsBackOnce) {
     auto* g = n->AddComponent<CanvasGroup>();
     g->alpha = 0.0f;
     int calls = 0;
-    Tweens::Fade(g, 1.0f, 0.5f).OnComplete([&] { ++calls; });
+    Tweens::Fade(g, 1.0f, 0.5f).OnComplete(g, [&] { ++calls; });
     engine.RunFrames(15);
     EXPECT_NEAR(g->alpha, 0.5f, 0.02f);
     EXPECT_EQ(calls, 0);
@@ -297,7 +297,7 @@ TEST_F(EngineFixture, FadeTweenReachesItsValueAndCallsBackOnce) {
 TEST_F(EngineFixture, TweensDieWithTheirTargetWithoutCallback) {
     Node* n = engine.CreateNode("mover");
     int calls = 0;
-    auto t = Tweens::Move(n, {100, 0}, 0.5f).OnComplete([&] { ++calls; });
+    auto t = Tweens::Move(n, {100, 0}, 0.5f).OnComplete(n, [&] { ++calls; });
     auto s = Tweens::Scale(n, {2, 2}, 0.5f);
     engine.RunFrames(5);
     n->Destroy();
@@ -312,14 +312,14 @@ TEST_F(EngineFixture, KilledTweenStopsWhereItIsOrJumpsToTheEnd) {
     Node* n = engine.CreateNode("n");
     float v = 0;
     int calls = 0;
-    auto a = Tweens::Value(n, 0, 10, 1.0f, [&](float x) { v = x; }).OnComplete([&] { ++calls; });
+    auto a = Tweens::Value(n, 0, 10, 1.0f, [&](float x) { v = x; }).OnComplete(n, [&] { ++calls; });
     engine.RunFrames(30);
     a.Kill();
     float at = v;
     engine.RunFrames(60);
     EXPECT_FLOAT_EQ(v, at);
     EXPECT_EQ(calls, 0);
-    auto b = Tweens::Value(n, 0, 10, 1.0f, [&](float x) { v = x; }).OnComplete([&] { ++calls; });
+    auto b = Tweens::Value(n, 0, 10, 1.0f, [&](float x) { v = x; }).OnComplete(n, [&] { ++calls; });
     b.Kill(true);
     EXPECT_FLOAT_EQ(v, 10);
     EXPECT_EQ(calls, 1);
@@ -392,8 +392,8 @@ TEST_F(EngineFixture, TapGoesToTheFrontMostSiblingAndRespectsCanvasGroups) {
     Button* back = MakeButton(engine, "back", root);
     Button* front = MakeButton(engine, "front", root);
     int backClicks = 0, frontClicks = 0;
-    back->AddOnClick([&] { ++backClicks; });
-    front->AddOnClick([&] { ++frontClicks; });
+    back->onClick.Add(back, [&] { ++backClicks; });
+    front->onClick.Add(front, [&] { ++frontClicks; });
     Vec2 centre{360, 640};
 
     struct Step {
@@ -432,7 +432,7 @@ TEST_F(EngineFixture, TapGoesToTheFrontMostSiblingAndRespectsCanvasGroups) {
 TEST_F(EngineFixture, ABlockingPanelOnAHigherLayerSwallowsTaps) {
     Button* b = MakeButton(engine, "button");
     int clicks = 0;
-    b->AddOnClick([&] { ++clicks; });
+    b->onClick.Add(b, [&] { ++clicks; });
     Node* blocker = engine.CreateNode("blocker");
     blocker->drawLayer = 100;
     blocker->Stretch();

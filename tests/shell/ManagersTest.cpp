@@ -120,7 +120,7 @@ TEST_F(ShellFixture, ReturnFromTheBackgroundRelaunchesOnlyAfterMoreThanADay) {
     auto* lf = Make<LaunchFlowManager>("launch");
     auto* bg = Make<BackgroundManager>("background");
     int backCalls = 0;
-    bg->AddOnBackFromBackground([&] { ++backCalls; });
+    bg->OnBackFromBackground.Add(bg, [&] { ++backCalls; });
 
     struct Case {
         const char* what;

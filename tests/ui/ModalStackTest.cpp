@@ -23,7 +23,7 @@ protected:
         b = MakeScreen("eSettings_Credits", "B");
         c = MakeScreen("eGenericMessage", "C");
         StartModalManager({a, b, c});
-        modals->AddOnRemovingLastModal([this] {
+        modals->OnRemovingLastModal.Add(modals, [this] {
             ++lastModalRemovals;
             journal.push_back("OnRemovingLastModal");
         });
@@ -125,6 +125,40 @@ TEST_F(ModalStackTest, ForwardFromTheOnlyScreenLetsTheHubRefreshThenShowsTheNext
     EXPECT_EQ(journal, (std::vector<std::string>{"A.RequestDeactivate", "OnRemovingLastModal", "C.Refresh"}));
     EXPECT_EQ(modals->topModal(), c);
     EXPECT_EQ(lastModalRemovals, 1);
+}
+
+namespace {
+// A hub widget that rebuilds its lists when the last screen goes.
+class HubList : public Component {
+public:
+    int rebuilds = 0;
+    int* rebuildsSeen = nullptr;
+    void Start() override {
+        ModalManager::Instance()->OnRemovingLastModal.Add(this, [this] {
+            ++rebuilds;
+            ++*rebuildsSeen;
+        });
+    }
+};
+} // namespace
+
+TEST_F(ModalStackTest, AHubListThatWentHearsNoMoreOfTheLastScreenGoing) {
+    int rebuilds = 0;
+    Node* hub = engine->CreateNode("Hub");
+    auto* list = hub->AddComponent<HubList>();
+    list->rebuildsSeen = &rebuilds;
+    Frames(1);
+    modals->PushModal(eModals::eSettings_Top);
+    Frames(15);
+    modals->PopModal();
+    EXPECT_EQ(rebuilds, 1);
+    hub->Destroy();
+    Frames(1);
+    modals->PushModal(eModals::eSettings_Top);
+    Frames(15);
+    modals->PopModal();
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(lastModalRemovals, 2) << "the fixture's own listener still hears it";
 }
 
 TEST_F(ModalStackTest, PushesThatChangeNothing) {
