@@ -8,8 +8,12 @@
 
 namespace korvane {
 
+// What a tween drives on its target; one tween per target and property (values excepted).
+enum class TweenProperty { eAlpha, ePosition, eAnchors, eScale, eRotation, eSize, eValue };
+
 struct TweenHandle::State {
     const Object* target = nullptr;
+    TweenProperty property = TweenProperty::eValue;
     std::weak_ptr<bool> targetAlive;
     float duration = 0.0f;
     float delay = 0.0f;
@@ -24,7 +28,8 @@ struct TweenHandle::State {
 // Advances the tweens once per frame (engine internal).
 class TweenRunner {
 public:
-    TweenHandle Add(const Object* target, float seconds, std::function<void(float)> apply);
+    // Replaces a running tween of the same target and property (value tweens never replace).
+    TweenHandle Add(const Object* target, TweenProperty property, float seconds, std::function<void(float)> apply);
     void Tick(float dt);
     int KillTweensOf(const Object* target, bool complete);
     int ActiveCount() const;

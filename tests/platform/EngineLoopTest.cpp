@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Clock.h"
+#include "core/LogCapture.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Button.h"
 #include "platform/Component.h"
@@ -306,6 +307,36 @@ TEST_F(EngineFixture, TweensDieWithTheirTargetWithoutCallback) {
     EXPECT_FALSE(t.IsActive());
     EXPECT_FALSE(s.IsActive());
     EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(EngineFixture, ANewTweenOnAPropertyReplacesTheOneRunningThere) {
+    Node* n = engine.CreateNode("panel");
+    auto* g = n->AddComponent<CanvasGroup>();
+    g->alpha = 0.0f;
+    int fadeInDone = 0;
+    Tweens::Fade(g, 1.0f, 1.0f).OnComplete(g, [&] { ++fadeInDone; });
+    auto grow = Tweens::Scale(n, {2, 2}, 1.0f);
+    engine.RunFrames(18);  // 0.3 s in
+    EXPECT_NEAR(g->alpha, 0.3f, 0.02f);
+    auto fadeOut = Tweens::Fade(g, 0.0f, 0.1f);
+    auto slide = Tweens::Move(n, {50, 0}, 0.1f);  // another property: the grow goes on
+    engine.RunFrames(6);
+    EXPECT_FLOAT_EQ(g->alpha, 0.0f);
+    engine.RunFrames(120);
+    EXPECT_FLOAT_EQ(g->alpha, 0.0f) << "the fade-in does not climb back";
+    EXPECT_EQ(fadeInDone, 0) << "a replaced tween tells nobody it finished";
+    EXPECT_FLOAT_EQ(n->localScale.x, 2.0f);
+    EXPECT_FLOAT_EQ(n->anchoredPosition.x, 50.0f);
+}
+
+TEST_F(EngineFixture, AValueTweenWithoutAnOwnerIsRefused) {
+    LogCapture log;
+    float v = 0;
+    auto t = Tweens::Value(nullptr, 0, 10, 0.5f, [&](float x) { v = x; });
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_TRUE(log.HasWarningContaining("a value tween was refused"));
+    engine.RunFrames(40);
+    EXPECT_FLOAT_EQ(v, 0.0f);
 }
 
 TEST_F(EngineFixture, KilledTweenStopsWhereItIsOrJumpsToTheEnd) {
