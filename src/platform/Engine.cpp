@@ -70,7 +70,7 @@ Engine::Engine(Config config) : _config(std::move(config)) {
             }
         }
     }
-    if (!_renderer) _renderer = std::make_unique<NullRenderer>();
+    if (!_renderer) _renderer = std::make_unique<NullRenderer>(_config.nullPixelScale);
 }
 
 Engine::~Engine() {
@@ -170,6 +170,7 @@ void Engine::NodeActivated(Node* node) {
 void Engine::NodeDeactivated(Node* node) {
     for (size_t i = 0; i < node->_components.size(); ++i) {
         Component* c = node->_components[i].get();
+        ++c->_deactivations;
         _sequences->StopOwnedBy(c);
         if (c->_enabledCalled) {
             c->_enabledCalled = false;
@@ -401,6 +402,7 @@ void Engine::LayoutAndDraw() {
 }
 
 void Engine::TearDown(Component* c) {
+    ++c->_deactivations;
     _sequences->StopOwnedBy(c);
     if (c->_enabledCalled) {
         c->_enabledCalled = false;

@@ -39,6 +39,8 @@ public:
         int windowWidth = 450;  // a phone-shaped window; the logical 720x1280 scales into it
         int windowHeight = 800;
         Color clearColor = Color::Black();
+        // Device pixels per logical pixel of the null renderer (benchmarks).
+        float nullPixelScale = 1.0f;
     };
 
     Engine();

@@ -4,7 +4,7 @@
 
 #include "platform/Object.h"
 #include "platform/Sequence.h"
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 #include "tutorial/FTUETypes.h"
 
 namespace korvane {

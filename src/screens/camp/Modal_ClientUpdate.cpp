@@ -39,8 +39,8 @@ Modal* Modal_ClientUpdate::Build(Node* modalLayer) {
     auto* body = parts.root->AddComponent<Modal_ClientUpdate>();
     body->skipButtonZone = skipZone;
     body->messageText = message;
-    update->AddOnClick([body] { body->SelectUpdate(); });
-    skip->AddOnClick([body] { body->SelectBypass(); });
+    update->onClick.Add(body, [body] { body->SelectUpdate(); });
+    skip->onClick.Add(body, [body] { body->SelectBypass(); });
     return parts.frame;
 }
 

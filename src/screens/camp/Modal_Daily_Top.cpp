@@ -65,7 +65,7 @@ Modal* Modal_Daily_Top::Build(Node* modalLayer) {
     body->messageTextSub = sub;
     body->actionButton = action;
     body->dropArt = drop->node();
-    action->AddOnClick([body] { body->SelectAction(); });
+    action->onClick.Add(body, [body] { body->SelectAction(); });
     return parts.frame;
 }
 

@@ -35,13 +35,13 @@ Modal* Modal_Debug_Top::Build(Node* modalLayer) {
         Button* b = Kit::MakeButton(parts.body, e.op, Strings::Get(e.key), e.style);
         b->node()->Place({0.5f, 0}, {0, y}, {600, Theme::kButtonHeight});
         auto fn = e.fn;
-        b->AddOnClick([body, fn] { (body->*fn)(); });
+        b->onClick.Add(body, [body, fn] { (body->*fn)(); });
         y += Theme::kButtonHeight + Theme::kGap;
     }
     Button* back = Kit::MakeButton(parts.body, "SelectBack", Strings::Get("common.back"), ButtonStyle::ePrimary,
                                    "button_cancel");
     back->node()->Place({0.5f, 1}, {0, 0}, {360, Theme::kButtonHeight});
-    back->AddOnClick([body] { body->SelectBack(); });
+    back->onClick.Add(body, [body] { body->SelectBack(); });
     return parts.frame;
 }
 

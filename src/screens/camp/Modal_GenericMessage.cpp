@@ -22,7 +22,7 @@ Modal* Modal_GenericMessage::Build(Node* modalLayer) {
     ok->node()->Place({0.5f, 1}, {0, 0}, {320, Theme::kButtonHeight});
     auto* body = parts.root->AddComponent<Modal_GenericMessage>();
     body->messageText = message;
-    ok->AddOnClick([body] { body->SelectExit(); });
+    ok->onClick.Add(body, [body] { body->SelectExit(); });
     return parts.frame;
 }
 

@@ -75,7 +75,7 @@ Modal* Modal_Settings_Credits::Build(Node* modalLayer) {
     body->drivenScrollRect = scroll;
     body->drivenContent = content;
     body->columnHeight = h;
-    back->AddOnClick([body] { body->SelectBack(); });
+    back->onClick.Add(body, [body] { body->SelectBack(); });
     return parts.frame;
 }
 

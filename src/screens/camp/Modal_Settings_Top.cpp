@@ -42,7 +42,7 @@ Modal* Modal_Settings_Top::Build(Node* modalLayer) {
     volumeLabel->SetAlignment(Label::HAlign::eLeft, Label::VAlign::eMiddle);
     Slider* slider = Kit::MakeSlider(volume, "MusicVolumeSliderChanged");
     slider->node()->Place({0.5f, 1}, {0, -8}, {590, 64});
-    slider->onValueChanged = [body](float) { body->MusicVolumeSliderChanged(); };
+    slider->onValueChanged.Add(body, [body](float) { body->MusicVolumeSliderChanged(); });
 
     Node* music = Row(parts.body, "MusicRow", 150, Theme::kButtonHeight);
     Label* musicCaption = Kit::Text(music, "Caption", TextClass::eHeader, Strings::Get("settings.music"));
@@ -56,7 +56,7 @@ Modal* Modal_Settings_Top::Build(Node* modalLayer) {
     musicText->node()->SetAnchors({0, 0}, {1, 1});
     musicText->node()->size = {-110, -24};
     musicText->node()->anchoredPosition = {40, -3};
-    musicButton->AddOnClick([body] { body->MusicSelected(); });
+    musicButton->onClick.Add(body, [body] { body->MusicSelected(); });
 
     Node* rule = Kit::Divider(parts.body, "Rule");
     rule->anchorMin.y = rule->anchorMax.y = 0;
@@ -80,13 +80,13 @@ Modal* Modal_Settings_Top::Build(Node* modalLayer) {
         Button* b = Kit::MakeButton(parts.body, e.op, Strings::Get(e.key), ButtonStyle::eGhost);
         b->node()->Place({0.5f, 0}, {0, y}, {600, 78});
         auto fn = e.fn;
-        b->AddOnClick([body, fn] { (body->*fn)(); });
+        b->onClick.Add(body, [body, fn] { (body->*fn)(); });
         y += 78 + 10;
     }
     Button* back = Kit::MakeButton(parts.body, "SelectBack", Strings::Get("common.back"), ButtonStyle::ePrimary,
                                    "button_cancel");
     back->node()->Place({0.5f, 1}, {0, 0}, {360, Theme::kButtonHeight});
-    back->AddOnClick([body] { body->SelectBack(); });
+    back->onClick.Add(body, [body] { body->SelectBack(); });
 
     body->masterVolumeSlider = slider;
     body->musicOnOffButton = musicButton;

@@ -40,7 +40,7 @@ Modal* Modal_Supplies_Status::Build(Node* modalLayer) {
     Button* back = Kit::MakeButton(parts.body, "SelectBack", Strings::Get("common.back"), ButtonStyle::eSecondary,
                                    "button_cancel");
     back->node()->Place({0.5f, 1}, {0, 0}, {360, Theme::kButtonHeight});
-    back->AddOnClick([body] { body->SelectBack(); });
+    back->onClick.Add(body, [body] { body->SelectBack(); });
     // While a purchase runs, nothing of the screen takes a touch.
     Node* blocker = parts.panel->CreateChild("InputBlocker");
     blocker->Stretch();

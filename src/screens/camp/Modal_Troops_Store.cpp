@@ -48,8 +48,8 @@ Modal* BuildQuestion(Node* modalLayer, eModals name, const std::string& header, 
     ok->node()->size.x = 260;
     auto* body = parts.root->AddComponent<Body>();
     body->messageText = message;
-    back->AddOnClick([body] { body->SelectBack(); });
-    ok->AddOnClick([body] { body->SelectYes(); });
+    back->onClick.Add(body, [body] { body->SelectBack(); });
+    ok->onClick.Add(body, [body] { body->SelectYes(); });
     return parts.frame;
 }
 } // namespace
@@ -65,7 +65,7 @@ Modal* Modal_Troops_Store::Build(Node* modalLayer) {
     Button* back = Kit::MakeButton(parts.body, "SelectBack", Strings::Get("common.back"), ButtonStyle::eSecondary,
                                    "button_cancel");
     back->node()->Place({0.5f, 1}, {0, 0}, {360, Theme::kButtonHeight});
-    back->AddOnClick([body] { body->SelectBack(); });
+    back->onClick.Add(body, [body] { body->SelectBack(); });
     return parts.frame;
 }
 

@@ -38,8 +38,8 @@ Widget_Supplies_Box* Widget_Supplies_Box::Build(Node* parent, const std::string&
     w->priceText = Kit::CaptionOf(buy);
     w->offerText = offer;
     w->titleText = title;
-    buy->AddOnClick([w] { w->SelectPurchase(); });
-    free->AddOnClick([w] { w->SelectFTUEPurchase(); });
+    buy->onClick.Add(w, [w] { w->SelectPurchase(); });
+    free->onClick.Add(w, [w] { w->SelectFTUEPurchase(); });
     iap->onPurchaseSucceded = [w](const std::string& p) { w->PurchaseSucceded(p); };
     iap->onPurchaseFailed = [w](const std::string& p, const std::string& r) { w->PurchaseFailed(p, r); };
     return w;

@@ -30,7 +30,7 @@ Widget_Troops_Box* Widget_Troops_Box::Build(Node* parent, const std::string& nam
     w->priceText = price;
     w->titleText = title;
     w->descriptionText = description;
-    buy->AddOnClick([w] { w->SelectPurchase(); });
+    buy->onClick.Add(w, [w] { w->SelectPurchase(); });
     return w;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Guid.h"
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 #include "shell/purchasing/PurchaseService.h"
 
 namespace korvane {

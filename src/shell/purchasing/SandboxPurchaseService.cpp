@@ -219,9 +219,9 @@ void SandboxPurchaseService::ShowSheet(const StoreProduct& product) {
     Button* cancel = Kit::MakeButton(row, "CancelPurchase", Strings::Get("common.cancel"), ButtonStyle::eSecondary,
                                      "button_cancel");
     cancel->node()->Place({1, 1}, {0, 0}, {312, Theme::kButtonHeight});
-    confirm->AddOnClick([this] { ConfirmPurchase(); });
-    fail->AddOnClick([this] { FailPurchase(); });
-    cancel->AddOnClick([this] { CancelPurchase(); });
+    confirm->onClick.Add(sheet, [this] { ConfirmPurchase(); });
+    fail->onClick.Add(sheet, [this] { FailPurchase(); });
+    cancel->onClick.Add(sheet, [this] { CancelPurchase(); });
     engine->DontDestroyOnLoad(sheet);
     _sheet = sheet;
     _sheetStatus = status;
