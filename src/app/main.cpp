@@ -42,6 +42,11 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Keep the save in this directory instead of the usual one");
     app.add_option("--content-dir", contentDir, "Read the content files from this directory")
         ->check(CLI::ExistingDirectory);
+    int timedFrames = 0;
+    app.add_option("--frames", timedFrames,
+                   "Run this many frames back to back, say on the standard output when the first has been "
+                   "presented, then quit (launch and exit timing)")
+        ->check(CLI::Range(1, 10000000));
     CLI11_PARSE(app, argc, argv);
     if (version) {
         std::cout << "korvane " << Utility_Platform::GetAppVersion() << "\n";
@@ -108,6 +113,14 @@ int main(int argc, char** argv) {
             std::cerr << "korvane: the screenshot could not be written to " << screenshot << "\n";
             return 1;
         }
+        return 0;
+    }
+    if (timedFrames > 0) {
+        for (int i = 0; i < timedFrames && !engine.quitRequested(); ++i) {
+            engine.Frame(1.0 / 60.0);
+            if (i == 0) std::cout << "first frame presented" << std::endl;
+        }
+        engine.NotifyApplicationQuit();
         return 0;
     }
     engine.Run();
