@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "audio/SdlMixerAudioBackend.h"
 #include "core/Clock.h"
 #include "core/Paths.h"
 #include "core/GlobalSettings.h"
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
             if (!dir.empty()) std::filesystem::remove_all(dir, ec);
         }
     } cleanup{scratchDir};
+
+    // The game's sounds stop with it, and the end of the process closes the audio device
+    // without waiting for its buffers to drain.
+    SdlMixerAudioBackend::LeaveDeviceToProcessEnd(true);
 
     Engine::Config config;
     if (!screenshot.empty()) {

@@ -108,10 +108,11 @@ TEST(GameSounds, TheMixerDecodesEverySoundToTheLengthTheHeadersGive) {
         std::string why;
         AudioBackend::ClipId clip = device->LoadClip(path, why);
         ASSERT_NE(clip, AudioBackend::kNoClip) << file << ": " << why;
-        EXPECT_GT(device->PeakLevel(clip), 0.05f) << file << " is nearly silent";
         auto headerLength = OggInfo::DurationSeconds(path);
         ASSERT_TRUE(headerLength) << file;
-        EXPECT_NEAR(device->ClipLengthSeconds(clip), *headerLength, 0.02) << file;
+        EXPECT_DOUBLE_EQ(device->ClipLengthSeconds(clip), *headerLength) << file << ": known before decoding";
+        EXPECT_GT(device->PeakLevel(clip), 0.05f) << file << " is nearly silent";
+        EXPECT_NEAR(device->DecodedLengthSeconds(clip), *headerLength, 0.02) << file;
         if (shortest == AudioBackend::kNoClip || device->ClipLengthSeconds(clip) < device->ClipLengthSeconds(shortest))
             shortest = clip;
     }
@@ -128,4 +129,83 @@ TEST(GameSounds, TheMixerDecodesEverySoundToTheLengthTheHeadersGive) {
     ASSERT_NE(once, AudioBackend::kNoVoice);
     for (int i = 0; i < 200 && device->IsPlaying(once); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(device->IsPlaying(once));
+}
+
+// The launch decodes nothing: effects are decoded on their first play or by the worker that
+// the second frame starts, and music streams from its file, never decoded whole.
+TEST(GameSounds, NothingIsDecodedAtLoadEffectsOnFirstPlayOrByTheWorkerMusicNever) {
+    std::string failure;
+    auto owned = SdlMixerAudioBackend::Open(failure);
+    ASSERT_TRUE(owned) << failure;
+    SdlMixerAudioBackend* device = owned.get();
+    AudioSystem system(std::move(owned));
+    system.LoadSetup(GameSetup());
+    EXPECT_EQ(device->DecodedBytes(), 0u);
+
+    auto click = system.PlaySound("Korvane_button_accept");
+    ASSERT_TRUE(click);
+    size_t oneEffect = device->DecodedBytes();
+    EXPECT_GT(oneEffect, 0u);
+
+    const auto* music = system.FindPlaylist("combatBackgroundAudio");
+    ASSERT_NE(music, nullptr);
+    AudioBackend::VoiceId stream = system.PlayMusicClip(*music, 0, true);
+    ASSERT_NE(stream, AudioBackend::kNoVoice);
+    EXPECT_TRUE(device->IsPlaying(stream));
+    EXPECT_EQ(device->DecodedBytes(), oneEffect) << "music is not decoded to play";
+    EXPECT_GT(device->ClipLengthSeconds(music->clips[0]), 4.0);
+
+    system.Update(1.0 / 60);
+    EXPECT_EQ(device->DecodedBytes(), oneEffect) << "the first frame starts no decoding";
+    system.Update(1.0 / 60);
+    device->WaitForPreload();
+    size_t effects = 0;
+    for (const auto& g : GameSetup().soundGroups) effects += g.variations.size();
+    EXPECT_GT(device->DecodedBytes(), oneEffect * 5);
+    // Every effect is now ready: playing each one decodes nothing more.
+    size_t preloaded = device->DecodedBytes();
+    for (const auto& g : GameSetup().soundGroups) system.PlaySound(g.name);
+    EXPECT_EQ(device->DecodedBytes(), preloaded) << effects << " effects";
+    EXPECT_TRUE(device->IsPlaying(stream)) << "effects and the music sound together";
+
+    // One music stream: a second streamed voice takes it over.
+    const auto* other = system.FindPlaylist("mainAmbientBackgroundAudio");
+    ASSERT_NE(other, nullptr);
+    AudioBackend::VoiceId next = system.PlayMusicClip(*other, 0, true);
+    EXPECT_TRUE(device->IsPlaying(next));
+    EXPECT_FALSE(device->IsPlaying(stream));
+    device->SetVolume(next, 0.25f);
+    device->FadeOut(next, 0.05);
+    for (int i = 0; i < 100 && device->IsPlaying(next); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(device->IsPlaying(next));
+    system.StopAllSounds();
+}
+
+// A streamed clip played once ends by itself, so a playlist moves on to its next clip.
+TEST(GameSounds, AStreamedClipPlayedOnceEndsByItself) {
+    std::string failure;
+    auto device = SdlMixerAudioBackend::Open(failure);
+    ASSERT_TRUE(device) << failure;
+    AudioSetup setup = GameSetup();
+    std::string shortest;
+    double shortestLength = 1e9;
+    for (const auto& g : setup.soundGroups)
+        for (const auto& file : g.variations) {
+            double length = OggInfo::DurationSeconds(setup.baseDir + "/" + file).value_or(1e9);
+            if (length < shortestLength) shortestLength = length, shortest = setup.baseDir + "/" + file;
+        }
+    ASSERT_LT(shortestLength, 1.0);
+    std::string why;
+    AudioBackend::ClipId clip = device->LoadStreamedClip(shortest, why);
+    ASSERT_NE(clip, AudioBackend::kNoClip) << why;
+    AudioBackend::VoiceId voice = device->Play(clip, 0.5f, false);
+    ASSERT_NE(voice, AudioBackend::kNoVoice);
+    EXPECT_TRUE(device->IsPlaying(voice));
+    for (int i = 0; i < 300 && device->IsPlaying(voice); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(device->IsPlaying(voice));
+    EXPECT_EQ(device->DecodedBytes(), 0u);
+
+    std::string missing;
+    EXPECT_EQ(device->LoadStreamedClip(setup.baseDir + "/no_such_music.ogg", missing), AudioBackend::kNoClip);
+    EXPECT_EQ(missing, "file not found");
 }
