@@ -141,7 +141,15 @@ bool WarmUp() {
     return ok;
 }
 
-const char* RendererName(int64_t arg) { return arg == 0 ? "software" : "accelerated"; }
+// The mean of a figure summed over the iterations, the reference's beside it, their ratio,
+// and which renderer the reference used.
+void ReportBeside(benchmark::State& state, const std::string& name, double sum, double referenceSum) {
+    double n = double(state.iterations());
+    state.counters[name] = sum / n;
+    state.counters["ref_" + name] = referenceSum / n;
+    state.counters[name.substr(0, name.rfind('_')) + "_x_ref"] = referenceSum > 0 ? sum / referenceSum : 0;
+    state.SetLabel(std::string("reference renderer: ") + (state.range(0) == 0 ? "software" : "accelerated"));
+}
 
 // Arg: the bare program's renderer (0 software, 1 accelerated); the game picks its own.
 void BM_LaunchToFirstFrame(benchmark::State& state) {
@@ -165,15 +173,9 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         bareExit += reference.exitSeconds;
         rss += run.maxRssMb;
     }
-    double n = double(state.iterations());
-    state.counters["first_frame_ms"] = game / n * 1e3;
-    state.counters["ref_first_frame_ms"] = bare / n * 1e3;
-    state.counters["first_frame_x_ref"] = game / bare;
-    state.counters["exit_ms"] = gameExit / n * 1e3;
-    state.counters["ref_exit_ms"] = bareExit / n * 1e3;
-    state.counters["exit_x_ref"] = gameExit / bareExit;
-    state.counters["rss_MB"] = rss / n;
-    state.SetLabel(std::string("reference renderer: ") + RendererName(state.range(0)));
+    ReportBeside(state, "first_frame_ms", game * 1e3, bare * 1e3);
+    ReportBeside(state, "exit_ms", gameExit * 1e3, bareExit * 1e3);
+    state.counters["rss_MB"] = rss / double(state.iterations());
 }
 BENCHMARK(BM_LaunchToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
@@ -201,13 +203,8 @@ void BM_HeadlessFrameCost(benchmark::State& state) {
         rss += longRun.maxRssMb;
         refRss += refLong.maxRssMb;
     }
-    double n = double(state.iterations());
-    state.counters["cpu_ms_per_frame"] = cpu / n * 1e3;
-    state.counters["ref_cpu_ms_per_frame"] = refCpu / n * 1e3;
-    state.counters["rss_MB"] = rss / n;
-    state.counters["ref_rss_MB"] = refRss / n;
-    state.counters["rss_x_ref"] = rss / refRss;
-    state.SetLabel(std::string("reference renderer: ") + RendererName(state.range(0)));
+    ReportBeside(state, "frame_cpu_ms", cpu * 1e3, refCpu * 1e3);
+    ReportBeside(state, "rss_MB", rss, refRss);
 }
 BENCHMARK(BM_HeadlessFrameCost)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 

@@ -150,32 +150,29 @@ Mix_Chunk* SdlMixerAudioBackend::DecodeWhole(const std::string& path, std::strin
 
 Mix_Chunk* SdlMixerAudioBackend::DecodedChunk(ClipId id) {
     Clip& clip = *_clips[size_t(id)];
-    std::unique_lock lock(_decodeMutex);
-    // The worker is on this very clip: wait for it rather than decode it twice.
-    _decodeChanged.wait(lock, [&] { return clip.decode != Decode::eRunning; });
-    if (clip.decode == Decode::eNotYet) {
-        clip.decode = Decode::eRunning;
-        lock.unlock();
-        std::string failure;
-        Mix_Chunk* chunk = DecodeWhole(clip.path, failure);
-        lock.lock();
-        clip.chunk = chunk;
-        clip.decode = chunk ? Decode::eDone : Decode::eFailed;
-        _decodeChanged.notify_all();
-        if (!chunk && !clip.warned) {
-            clip.warned = true;
+    std::string failure;
+    {
+        std::unique_lock lock(_decodeMutex);
+        // The worker is on this very clip: wait for it rather than decode it twice.
+        _decodeChanged.wait(lock, [&] { return clip.decode != Decode::eRunning; });
+        if (clip.decode == Decode::eNotYet) {
+            clip.decode = Decode::eRunning;
             lock.unlock();
-            Utility::DebugWarning("sound '" + clip.path + "' could not be decoded (" + failure + "); it plays nothing");
-            return nullptr;
+            Mix_Chunk* chunk = DecodeWhole(clip.path, failure);
+            lock.lock();
+            clip.chunk = chunk;
+            clip.failure = failure;
+            clip.decode = chunk ? Decode::eDone : Decode::eFailed;
+            _decodeChanged.notify_all();
         }
+        if (clip.decode == Decode::eDone) return clip.chunk;
+        failure = clip.failure;
     }
-    if (clip.decode == Decode::eFailed && !clip.warned) {
+    if (!clip.warned) {
         clip.warned = true;
-        lock.unlock();
-        Utility::DebugWarning("sound '" + clip.path + "' could not be decoded; it plays nothing");
-        return nullptr;
+        Utility::DebugWarning("sound '" + clip.path + "' could not be decoded (" + failure + "); it plays nothing");
     }
-    return clip.decode == Decode::eDone ? clip.chunk : nullptr;
+    return nullptr;
 }
 
 void SdlMixerAudioBackend::StartPreload() {
@@ -197,7 +194,8 @@ void SdlMixerAudioBackend::PreloadLoop() {
         Mix_Chunk* chunk = DecodeWhole(path, failure);
         lock.lock();
         clip.chunk = chunk;
-        clip.decode = chunk ? Decode::eDone : Decode::eFailed;  // warned about on its first play
+        clip.failure = failure;  // warned about on its first play, on the main thread
+        clip.decode = chunk ? Decode::eDone : Decode::eFailed;
         _decodeChanged.notify_all();
     }
 }

@@ -69,6 +69,7 @@ private:
         double length = 0.0;
         Decode decode = Decode::eNotYet;  // guarded by _decodeMutex
         Mix_Chunk* chunk = nullptr;       // guarded by _decodeMutex until eDone
+        std::string failure;              // guarded by _decodeMutex: why decoding failed
         Mix_Music* music = nullptr;       // main thread only
         bool warned = false;
     };

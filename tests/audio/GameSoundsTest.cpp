@@ -4,7 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
+
+#include <unistd.h>
 
 #include "AudioTestSupport.h"
 #include "audio/OggInfo.h"
@@ -208,4 +212,51 @@ TEST(GameSounds, AStreamedClipPlayedOnceEndsByItself) {
     std::string missing;
     EXPECT_EQ(device->LoadStreamedClip(setup.baseDir + "/no_such_music.ogg", missing), AudioBackend::kNoClip);
     EXPECT_EQ(missing, "file not found");
+}
+
+// A file whose headers give a length but whose sound does not decode registers, then plays
+// nothing with one warning, whether its first play or the worker comes to it first.
+TEST(GameSounds, ASoundThatDoesNotDecodeIsWarnedAboutOnceAndPlaysNothing) {
+    AudioSetup setup = GameSetup();
+    std::ifstream in(setup.baseDir + "/Korvane_button_accept.ogg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 400u);
+    // Past the identification page the codebooks and the sound become noise; the pages'
+    // headers, and so the length, stay.
+    int pages = 0;
+    for (size_t at = 0; at + 27 <= bytes.size() && bytes.compare(at, 4, "OggS") == 0; ++pages) {
+        size_t segments = uint8_t(bytes[at + 26]), body = at + 27 + segments, length = 0;
+        for (size_t i = 0; i < segments; ++i) length += uint8_t(bytes[at + 27 + i]);
+        if (pages > 0)
+            for (size_t i = body; i < body + length && i < bytes.size(); ++i) bytes[i] = char(i * 37 + 11);
+        at = body + length;
+    }
+    ASSERT_GT(pages, 2);
+    ASSERT_GT(OggInfo::DurationSecondsOfBytes(bytes).value_or(0.0), 0.0);
+    auto dir = std::filesystem::temp_directory_path() / ("korvane_broken_sound_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "broken.ogg").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    for (bool workerFirst : {false, true}) {
+        SCOPED_TRACE(workerFirst ? "decoded by the worker" : "decoded on its first play");
+        std::string failure;
+        auto device = SdlMixerAudioBackend::Open(failure);
+        ASSERT_TRUE(device) << failure;
+        AudioBackend::ClipId clip = device->LoadClip(path, failure);
+        ASSERT_NE(clip, AudioBackend::kNoClip) << failure;
+        EXPECT_GT(device->ClipLengthSeconds(clip), 0.0);
+        if (workerFirst) {
+            device->StartPreload();
+            device->WaitForPreload();
+        }
+        LogCapture log;
+        EXPECT_EQ(device->Play(clip, 1.f, false), AudioBackend::kNoVoice);
+        EXPECT_EQ(device->Play(clip, 1.f, false), AudioBackend::kNoVoice);
+        ASSERT_EQ(log.warnings().size(), 1u);
+        EXPECT_NE(log.warnings()[0].find("sound '" + path + "' could not be decoded ("), std::string::npos)
+            << log.warnings()[0];
+        EXPECT_EQ(device->DecodedBytes(), 0u);
+    }
+    std::filesystem::remove_all(dir);
 }
