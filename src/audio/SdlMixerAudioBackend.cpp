@@ -176,10 +176,19 @@ Mix_Chunk* SdlMixerAudioBackend::DecodedChunk(ClipId id) {
 }
 
 void SdlMixerAudioBackend::StartPreload() {
-    std::lock_guard lock(_decodeMutex);
-    if (_worker.joinable()) return;
-    _stopWorker = false;
-    _worker = std::thread([this] { PreloadLoop(); });
+    if (_worker) return;
+    {
+        std::lock_guard lock(_decodeMutex);
+        _stopWorker = false;
+    }
+    _worker = SDL_CreateThread(
+        [](void* self) {
+            static_cast<SdlMixerAudioBackend*>(self)->PreloadLoop();
+            return 0;
+        },
+        "korvane-sounds", this);
+    // No thread: every effect is still decoded on its first play.
+    if (!_worker) Utility::DebugWarning("sounds are decoded on first play (no worker: " + std::string(SDL_GetError()) + ")");
 }
 
 void SdlMixerAudioBackend::PreloadLoop() {
@@ -205,11 +214,12 @@ void SdlMixerAudioBackend::StopPreload() {
         std::lock_guard lock(_decodeMutex);
         _stopWorker = true;
     }
-    if (_worker.joinable()) _worker.join();
+    WaitForPreload();
 }
 
 void SdlMixerAudioBackend::WaitForPreload() {
-    if (_worker.joinable()) _worker.join();
+    if (_worker) SDL_WaitThread(_worker, nullptr);
+    _worker = nullptr;
 }
 
 size_t SdlMixerAudioBackend::DecodedBytes() const {

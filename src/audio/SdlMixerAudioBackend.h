@@ -5,12 +5,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "audio/AudioBackend.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 typedef struct _Mix_Music Mix_Music;
 
 namespace korvane {
@@ -86,7 +86,7 @@ private:
     std::vector<std::unique_ptr<Clip>> _clips;  // stable addresses for the worker
     mutable std::mutex _decodeMutex;
     std::condition_variable _decodeChanged;
-    std::thread _worker;
+    SDL_Thread* _worker = nullptr;  // an SDL thread, so SDL frees what it keeps per thread
     bool _stopWorker = false;  // guarded by _decodeMutex
     size_t _clipsForWorker = 0; // guarded by _decodeMutex: how many clips the worker may look at
     int _updates = 0;
