@@ -272,6 +272,13 @@ void Engine::Frame(double deltaSeconds) {
     _inFrame = false;
 }
 
+bool Engine::CaptureScreenshot(const std::string& pngPath) {
+    RequestScreenshot(pngPath);
+    LayoutAndDraw();
+    _screenshotPath.clear();
+    return _screenshotOk;
+}
+
 void Engine::RunFrames(int n, double deltaSeconds) {
     for (int i = 0; i < n && !_quit; ++i) Frame(deltaSeconds);
 }

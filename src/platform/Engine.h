@@ -86,6 +86,9 @@ public:
     // Writes the next frame, as drawn, to a PNG before it is presented.
     void RequestScreenshot(const std::string& pngPath) { _screenshotPath = pngPath; _screenshotOk = false; }
     bool screenshotWritten() const { return _screenshotOk; }
+    // Draws the world as it stands, with no frame played (nothing updates, no time passes),
+    // into a PNG. False when it could not be written.
+    bool CaptureScreenshot(const std::string& pngPath);
 
     // Application pause / resume, passed to every active component.
     void NotifyApplicationPause(bool paused);

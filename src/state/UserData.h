@@ -69,6 +69,8 @@ public:
     static constexpr const char* kPLAYER_PlayerName_Key = "key_player_PlayerName";
     static constexpr const char* kPLAYER_GrantedInitialPack_Key = "key_player_GrantedInitialPack";
     static constexpr const char* kPLAYER_Supplies_Key = "key_player_Supplies";
+    // The store purchases already granted, by transaction (one per line), saved with the grant.
+    static constexpr const char* kPLAYER_GrantedPurchases_Key = "key_player_GrantedPurchases";
     static constexpr const char* kPLAYER_EmergencyGrantedSupplies_Key = "key_player_EmergencyGrantedSupplies";
     static constexpr const char* kPLAYER_MissionsCompleted_Key = "key_player_MissionsCompleted";
     static constexpr const char* kPLAYER_KorvanesKilled_Key = "key_player_KorvanesKilled";
