@@ -126,9 +126,8 @@ AudioBackend::ClipId SdlMixerAudioBackend::Register(const std::string& path, boo
         clip->length = LengthOf(clip->chunk);
         clip->decode = Decode::eDone;
     }
-    std::lock_guard lock(_decodeMutex);
+    std::lock_guard lock(_decodeMutex);  // the worker reads the list; only this thread changes it
     _clips.push_back(std::move(clip));
-    _clipsForWorker = _clips.size();
     return ClipId(_clips.size() - 1);
 }
 
@@ -193,7 +192,7 @@ void SdlMixerAudioBackend::StartPreload() {
 
 void SdlMixerAudioBackend::PreloadLoop() {
     std::unique_lock lock(_decodeMutex);
-    for (size_t next = 0; !_stopWorker && next < _clipsForWorker; ++next) {
+    for (size_t next = 0; !_stopWorker && next < _clips.size(); ++next) {
         Clip& clip = *_clips[next];
         if (clip.streamed || clip.decode != Decode::eNotYet) continue;
         clip.decode = Decode::eRunning;

@@ -83,12 +83,12 @@ private:
     VoiceId PlayEffect(ClipId clip, float volume, bool loop);
     VoiceId PlayStream(ClipId clip, float volume, bool loop);
 
-    std::vector<std::unique_ptr<Clip>> _clips;  // stable addresses for the worker
+    // Stable addresses for the worker; the list grows on this thread only, under _decodeMutex.
+    std::vector<std::unique_ptr<Clip>> _clips;
     mutable std::mutex _decodeMutex;
     std::condition_variable _decodeChanged;
     SDL_Thread* _worker = nullptr;  // an SDL thread, so SDL frees what it keeps per thread
     bool _stopWorker = false;  // guarded by _decodeMutex
-    size_t _clipsForWorker = 0; // guarded by _decodeMutex: how many clips the worker may look at
     int _updates = 0;
 
     std::vector<VoiceId> _channelVoice;  // which voice each channel was last given
