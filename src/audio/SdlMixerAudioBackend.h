@@ -16,7 +16,7 @@ typedef struct _Mix_Music Mix_Music;
 namespace korvane {
 
 // The real device through SDL2_mixer. Loading a clip only reads its length from the Ogg
-// headers: an effect is decoded into a chunk on a worker once the first frame is on screen,
+// headers (a file in another format is decoded at once to learn it): an effect is decoded into a chunk on a worker once the first frame is on screen,
 // or on its first play if that comes sooner; a streamed clip (music) is never decoded whole,
 // SDL_mixer's one music stream plays it from the file. Every effect voice is a mixer channel;
 // whether a voice still sounds is asked on the main thread (Mix_Playing, Mix_PlayingMusic),
