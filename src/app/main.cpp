@@ -10,6 +10,7 @@
 #include <optional>
 #include <unistd.h>
 
+#include "audio/SdlMixerAudioBackend.h"
 #include "core/Clock.h"
 #include "core/Paths.h"
 #include "core/GlobalSettings.h"
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Keep the save in this directory instead of the usual one");
     app.add_option("--content-dir", contentDir, "Read the content files from this directory")
         ->check(CLI::ExistingDirectory);
+    int timedFrames = 0;
+    app.add_option("--frames", timedFrames,
+                   "Run this many frames back to back, say on the standard output when the first has been "
+                   "presented, then quit (launch and exit timing)")
+        ->check(CLI::Range(1, 10000000));
     CLI11_PARSE(app, argc, argv);
     if (version) {
         std::cout << "korvane " << Utility_Platform::GetAppVersion() << "\n";
@@ -121,6 +127,10 @@ int main(int argc, char** argv) {
             if (!dir.empty()) std::filesystem::remove_all(dir, ec);
         }
     } cleanup{scratchDir};
+
+    // The game's sounds stop with it, and the end of the process closes the audio device
+    // without waiting for its buffers to drain.
+    SdlMixerAudioBackend::LeaveDeviceToProcessEnd(true);
 
     Engine::Config config;
     std::shared_ptr<ManualClock> manualClock;
@@ -194,6 +204,14 @@ int main(int argc, char** argv) {
             std::cerr << "korvane: the screenshot could not be written to " << screenshot << "\n";
             return 1;
         }
+        return 0;
+    }
+    if (timedFrames > 0) {
+        for (int i = 0; i < timedFrames && !engine.quitRequested(); ++i) {
+            engine.Frame(1.0 / 60.0);
+            if (i == 0) std::cout << "first frame presented" << std::endl;
+        }
+        engine.NotifyApplicationQuit();
         return 0;
     }
     engine.Run();

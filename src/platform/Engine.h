@@ -31,7 +31,7 @@ public:
     enum class Backend {
         eNull,       // no window, null renderer: tests and benchmarks
         eOffscreen,  // SDL offscreen driver, software renderer: screenshots
-        eWindow,     // a real resizable window
+        eWindow,     // a real resizable window (software renderer on a driver with no display)
     };
     struct Config {
         Backend backend = Backend::eNull;
