@@ -109,7 +109,7 @@ int CardDB::Add_JSON_To_CardDB_AsCards(const std::string& inCardListJSON) {
         if (!element.is_object()) {
             Utility::DebugWarning(
                 "poorly formed cardObject in inCardListJSON : can't make cardObjectDict from cardObject : " +
-                element.dump());
+                Utility_JSON::QuoteForWarning(element));
             continue;
         }
         auto card = ParseOneJSONObjectToCard(&element);
@@ -267,7 +267,7 @@ std::shared_ptr<BaseCard> CardDB::ParseOneJSONObjectToCard(const Json* oneJSONCa
 
     if (!success) {
         Utility::DebugWarning("Parsed Card - Failed : " + label + " : Failed to create card for JSON object : " +
-                              dict.dump());
+                              Utility_JSON::QuoteForWarning(dict));
         return nullptr;
     }
     return BaseCard::CreateBaseCard(key, type, baseName, genericName, flavor, gender, suit, ranklo, rankhi, supplyLo,

@@ -79,7 +79,7 @@ void CardDB::ParseJSONObjectListToPacks_Begin(const Json& jsonList) {
 
 bool CardDB::CheckForMissingKey(const Json& oneJSONCardDict, const std::string& key) {
     if (Utility::ContainsNonEmptyValueForKey(oneJSONCardDict, key)) return false;
-    Utility::DebugWarning("-- Parse Failed -- : missing key : " + key + " : " + oneJSONCardDict.dump());
+    Utility::DebugWarning("-- Parse Failed -- : missing key : " + key + " : " + Utility_JSON::QuoteForWarning(oneJSONCardDict));
     return true;
 }
 
@@ -90,7 +90,7 @@ void CardDB::ParseJSONObjectListToPacks_OneLine(const Json& line) {
     if (missing) return;
     if (line.size() > 4) {
         Utility::DebugWarning("-- Parse Failed -- : extra keys : " + Utility_JSON::ValueText(line.at(inkey_TargetPackKey)) +
-                              " : " + line.dump());
+                              " : " + Utility_JSON::QuoteForWarning(line));
         return;
     }
     if (bValidateData) {
@@ -108,7 +108,7 @@ void CardDB::ParseJSONObjectListToPacks_OneLine(const Json& line) {
     bool ok = true;
     auto fail = [&](const char* what, const char* key) {
         Utility::DebugWarning(std::string("-- Parse Failed -- : parsing key ") + what + " : " +
-                              Utility_JSON::ValueText(line.at(key)) + " : " + line.dump());
+                              Utility_JSON::ValueText(line.at(key)) + " : " + Utility_JSON::QuoteForWarning(line));
         ok = false;
     };
     bool v = false;

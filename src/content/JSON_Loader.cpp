@@ -58,7 +58,7 @@ std::optional<JSON_Loader::Manifest> JSON_Loader::ReadManifest(const std::string
                 out.push_back(e.get<std::string>());
             else
                 problems.push_back("content manifest list \"" + std::string(key) + "\" holds a non-file entry : " +
-                                   e.dump());
+                                   Utility_JSON::QuoteForWarning(e));
         }
     };
     list("names", m.json_Names);

@@ -56,7 +56,7 @@ void MissionDB::Add_JSON_To_MissionDB(const std::string& text) {
         auto mission = ParseJSONObjectListOneLineToMissions(entry);
         if (!mission) {
             Utility::DebugWarning("Parsed Mission - Failed : Failed to create mission for JSON object : " +
-                                  entry.dump());
+                                  Utility_JSON::QuoteForWarning(entry));
             continue;
         }
         if (BaseMissionExists(mission->key()))

@@ -221,3 +221,23 @@ TEST(ContentCheckTool, MissingDirectoryFails) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Has(run, "error: content manifest not found : /nonexistent/korvane/content/manifest.json"));
 }
+
+TEST(ContentCheckTool, DeeplyNestedValuesAreFindingsNotACrash) {
+    ShippedCopy copy;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string file = copy.Files("cards").front();
+    Json cards = copy.Read(file);
+    // Spliced in as text: building the value in the test would walk it.
+    std::string text = cards.dump();
+    size_t open = text.find('[');
+    ASSERT_NE(open, std::string::npos);
+    copy.WriteText(file, text.substr(0, open + 1) + R"({"ID":"deep","CardType":"Tool","Asset":)" + deep + "}," +
+                             text.substr(open + 1));
+    ToolRun run = RunTool("content check " + copy.content());
+    std::string output;
+    for (const auto& l : run.lines) output += l.substr(0, 300) + "\n";
+    EXPECT_EQ(run.exitCode, 1) << output;
+    EXPECT_TRUE(Has(run, "warning: JSON nested deeper than 256 levels : the deeper levels are left out"))
+        << output;
+    for (const auto& l : run.lines) EXPECT_LT(l.size(), 5000u) << l.substr(0, 300);
+}
