@@ -63,34 +63,103 @@ std::vector<const BaseCard*> CardsARecipeCanGive(const std::string& recipeKey) {
     return cards;
 }
 
+// The catalogue cards of one type, each once: the type index lists a key again when a later
+// file loads the same card again, and keeps it under a type the card no longer has.
+std::vector<const BaseCard*> CardsOfType(CardType type) {
+    std::vector<const BaseCard*> cards;
+    std::set<std::string> seen;
+    for (const std::string& key : CardDB::baseCardsByType[type]) {
+        const BaseCard* card = CardDB::GetBaseCard(key);
+        if (card && card->cardtype() == type && seen.insert(key).second) cards.push_back(card);
+    }
+    return cards;
+}
+
 std::string CardWithType(const BaseCard& card) { return card.key() + " (" + EnumNameString(card.cardtype()) + ")"; }
+
+// Findings about entries, each led by the file its entry came from when that is known.
+class Findings {
+public:
+    explicit Findings(const ContentCheck::Origins* origins) : _origins(origins) {}
+    void About(const std::string& text) { _lines.push_back(text); }
+    void AboutCard(const std::string& key, const std::string& text) { Add(&ContentCheck::Origins::cards, key, text); }
+    void AboutMission(const std::string& key, const std::string& text) {
+        Add(&ContentCheck::Origins::missions, key, text);
+    }
+    void AboutPack(const std::string& name, const std::string& text) { Add(&ContentCheck::Origins::packs, name, text); }
+    std::vector<std::string> Take() { return std::move(_lines); }
+
+private:
+    using Table = std::map<std::string, std::string> ContentCheck::Origins::*;
+    void Add(Table table, const std::string& key, const std::string& text) {
+        if (_origins) {
+            const auto& files = _origins->*table;
+            auto it = files.find(key);
+            if (it != files.end()) return _lines.push_back(it->second + ": " + text);
+        }
+        _lines.push_back(text);
+    }
+    const ContentCheck::Origins* _origins;
+    std::vector<std::string> _lines;
+};
+
+// Follows the load file by file and notes which entries each file gave.
+class OriginTracker {
+public:
+    void Entering(const std::string& file) {
+        if (!_current.empty()) NoteWhatChanged();
+        _current = file;
+        _cards.clear();
+        for (const auto& [key, card] : CardDB::allBaseCards) _cards[key] = card.get();
+        _missions.clear();
+        for (const auto& [key, mission] : MissionDB::allBaseMissions) _missions[key] = mission.get();
+        _packLines.clear();
+        for (const auto& [name, lines] : CardDB::parsedLines) _packLines[name] = lines.size();
+    }
+    const ContentCheck::Origins& origins() const { return _origins; }
+
+private:
+    void NoteWhatChanged() {
+        for (const auto& [key, card] : CardDB::allBaseCards)
+            if (_cards[key] != card.get()) _origins.cards[key] = _current;
+        for (const auto& [key, mission] : MissionDB::allBaseMissions)
+            if (_missions[key] != mission.get()) _origins.missions[key] = _current;
+        for (const auto& [name, lines] : CardDB::parsedLines)
+            if (_packLines[name] != lines.size()) _origins.packs.emplace(name, _current);
+    }
+    std::string _current;
+    std::map<std::string, const BaseCard*> _cards;
+    std::map<std::string, const BaseMission*> _missions;
+    std::map<std::string, size_t> _packLines;
+    ContentCheck::Origins _origins;
+};
 
 } // namespace
 
-std::vector<std::string> ContentCheck::CheckReferences() {
-    std::vector<std::string> errors;
+std::vector<std::string> ContentCheck::CheckReferences(const Origins* origins) {
+    Findings errors(origins);
 
     for (const std::string& key : kPackRecipesNamedByCode)
         if (!CardDB::GetCardPackConfiguration(key))
-            errors.push_back("pack recipe named by the game does not exist : " + key);
+            errors.About("pack recipe named by the game does not exist : " + key);
 
     if (!MissionDB::BaseMissionExists(kFirstMissionKey))
-        errors.push_back(std::string("the first mission does not exist : ") + kFirstMissionKey);
+        errors.About(std::string("the first mission does not exist : ") + kFirstMissionKey);
 
     for (const std::string& key : MissionDB::baseMissionOrder) {
         const BaseMission* m = MissionDB::GetBaseMission(key);
         if (!m) continue;
         if (!NoCombat(m->combatPackConfigKey()) && !CardDB::GetCardPackConfiguration(m->combatPackConfigKey()))
-            errors.push_back("mission (" + key + ") combat_table names a pack recipe that does not exist : " +
+            errors.AboutMission(key, "mission (" + key + ") combat_table names a pack recipe that does not exist : " +
                              m->combatPackConfigKey());
         if (!m->rewardPackConfigKey().empty() && !CardDB::GetCardPackConfiguration(m->rewardPackConfigKey()))
-            errors.push_back("mission (" + key + ") rewards names a pack recipe that does not exist : " +
+            errors.AboutMission(key, "mission (" + key + ") rewards names a pack recipe that does not exist : " +
                              m->rewardPackConfigKey());
         for (const auto* list : {&m->successUnlocks(), &m->failureUnlocks()}) {
             const char* which = list == &m->successUnlocks() ? "mission_unlock_success" : "mission_unlock_failure";
             for (const std::string& unlock : *list)
                 if (!MissionDB::BaseMissionExists(unlock))
-                    errors.push_back("mission (" + key + ") " + which + " names a mission that does not exist : '" +
+                    errors.AboutMission(key, "mission (" + key + ") " + which + " names a mission that does not exist : '" +
                                      unlock + "'");
         }
     }
@@ -98,27 +167,26 @@ std::vector<std::string> ContentCheck::CheckReferences() {
     for (const auto& [packName, lines] : CardDB::parsedLines)
         for (const auto& line : lines)
             if (!IsPackName(line.drawkey) && !CardDB::BaseCardExists(line.drawkey))
-                errors.push_back("pack (" + packName + ") draw " + std::to_string(line.drawnum) +
-                                 " id is neither a pack nor a card : " + line.drawkey);
+                errors.AboutPack(packName, "pack (" + packName + ") draw " + std::to_string(line.drawnum) +
+                                                   " id is neither a pack nor a card : " + line.drawkey);
             else if (IsPackName(line.drawkey) && !CardDB::GetCardPool(line.drawkey + ".1"))
                 // Another pack is drawn from through its slot 1; without one the draw gives nothing.
-                errors.push_back("pack (" + packName + ") draw " + std::to_string(line.drawnum) +
-                                 " names a pack without a draw 1 : " + line.drawkey);
+                errors.AboutPack(packName, "pack (" + packName + ") draw " + std::to_string(line.drawnum) +
+                                                   " names a pack without a draw 1 : " + line.drawkey);
 
-    for (const std::string& key : CardDB::baseCardsByType[CardType::Schematic]) {
-        const BaseCard* card = CardDB::GetBaseCard(key);
-        if (!card || card->cardtype() != CardType::Schematic) continue;
+    for (const BaseCard* card : CardsOfType(CardType::Schematic)) {
         const BaseCard* tool = CardDB::GetBaseCard(card->linkedBaseCard());
         if (!tool || tool->cardtype() != CardType::Tool)
-            errors.push_back("schematic (" + key + ") LinkedObject is not a tool card : " + card->linkedBaseCard());
+            errors.AboutCard(card->key(), "schematic (" + card->key() + ") LinkedObject is not a tool card : " +
+                                              card->linkedBaseCard());
     }
 
     // The first pack goes straight into the camp without being revealed: a supplies card in
     // it would never be credited, a story card never shown.
     for (const BaseCard* card : CardsARecipeCanGive(kInitialPackKey))
         if (card->cardtype() == CardType::Supplies || card->cardtype() == CardType::Story)
-            errors.push_back(std::string("pack recipe (") + kInitialPackKey +
-                             ") can give a card that is never revealed : " + CardWithType(*card));
+            errors.AboutPack(kInitialPackKey, std::string("pack recipe (") + kInitialPackKey +
+                                                  ") can give a card that is never revealed : " + CardWithType(*card));
 
     // Whatever a combat table gives is fought as an Ashgrid machine.
     for (const std::string& key : MissionDB::baseMissionOrder) {
@@ -126,39 +194,34 @@ std::vector<std::string> ContentCheck::CheckReferences() {
         if (!m || NoCombat(m->combatPackConfigKey())) continue;
         for (const BaseCard* card : CardsARecipeCanGive(m->combatPackConfigKey()))
             if (card->cardtype() != CardType::Ashgrid)
-                errors.push_back("mission (" + key + ") combat_table can give a card that is not an Ashgrid machine : " +
+                errors.AboutMission(key, "mission (" + key + ") combat_table can give a card that is not an Ashgrid machine : " +
                                  CardWithType(*card));
     }
 
     // Machines are named after their base name; without one every machine is a bare serial.
-    for (const std::string& key : CardDB::baseCardsByType[CardType::Ashgrid]) {
-        const BaseCard* card = CardDB::GetBaseCard(key);
-        if (card && card->cardtype() == CardType::Ashgrid && Utility::FixForStraySpaces(card->basename()).empty())
-            errors.push_back("Ashgrid card has no BaseName for its serial names : " + key);
-    }
+    for (const BaseCard* card : CardsOfType(CardType::Ashgrid))
+        if (Utility::FixForStraySpaces(card->basename()).empty())
+            errors.AboutCard(card->key(), "Ashgrid card has no BaseName for its serial names : " + card->key());
 
     const BaseCard* crate = CardDB::GetBaseCard(kSuppliesCardKey);
     if (!crate)
-        errors.push_back(std::string("the supplies card does not exist : ") + kSuppliesCardKey);
+        errors.About(std::string("the supplies card does not exist : ") + kSuppliesCardKey);
     else if (crate->cardtype() != CardType::Supplies)
-        errors.push_back(std::string("the supplies card is not of type Supplies : ") + kSuppliesCardKey);
+        errors.AboutCard(kSuppliesCardKey, std::string("the supplies card is not of type Supplies : ") + kSuppliesCardKey);
 
     for (const std::string& key : MissionDB::baseMissionOrder) {
         const BaseMission* m = MissionDB::GetBaseMission(key);
         if (m && !CardDB::ImageExists(m->missionGraphicKey()))
-            errors.push_back("mission (" + key + ") references graphic which isn't in project : " +
+            errors.AboutMission(key, "mission (" + key + ") references graphic which isn't in project : " +
                              m->missionGraphicKey());
     }
-    return errors;
+    return errors.Take();
 }
 
 std::vector<std::string> ContentCheck::CheckNames() {
     std::vector<std::string> errors;
     std::set<Gender> genders;
-    for (const std::string& key : CardDB::baseCardsByType[CardType::Troop]) {
-        const BaseCard* card = CardDB::GetBaseCard(key);
-        if (card && card->cardtype() == CardType::Troop) genders.insert(card->gender());
-    }
+    for (const BaseCard* card : CardsOfType(CardType::Troop)) genders.insert(card->gender());
     auto firstLetterDiffers = [](const std::map<int, std::string>& list, const std::string& first) {
         for (const auto& [k, text] : list)
             if (first.empty() || text.empty() || text[0] != first[0]) return true;
@@ -185,13 +248,13 @@ std::vector<std::string> ContentCheck::CheckNames() {
     return errors;
 }
 
-std::vector<std::string> ContentCheck::CheckCampaign() {
-    std::vector<std::string> errors;
+std::vector<std::string> ContentCheck::CheckCampaign(const Origins* origins) {
+    Findings errors(origins);
     const BaseMission* first = MissionDB::GetBaseMission(kFirstMissionKey);
-    if (!first) return errors;  // a reference error already
+    if (!first) return errors.Take();  // a reference error already
 
     if (first->requiredSupplies() > kStartingSupplies)
-        errors.push_back("the first mission costs more supplies than a new player has : " +
+        errors.AboutMission(kFirstMissionKey, "the first mission costs more supplies than a new player has : " +
                          std::to_string(first->requiredSupplies()) + " > " + std::to_string(kStartingSupplies));
 
     // A mission is offered only as an unlock of another, starting from the first.
@@ -207,12 +270,12 @@ std::vector<std::string> ContentCheck::CheckCampaign() {
     }
     for (const std::string& key : MissionDB::baseMissionOrder)
         if (!offered.count(key))
-            errors.push_back("mission (" + key + ") is never offered : no unlock from mission " + kFirstMissionKey +
+            errors.AboutMission(key, "mission (" + key + ") is never offered : no unlock from mission " + kFirstMissionKey +
                              " leads to it");
 
     // Whatever the first pack draws, the new player can staff the first mission with it.
     const CardPackConfiguration* pack = CardDB::GetCardPackConfiguration(kInitialPackKey);
-    if (!pack) return errors;
+    if (!pack) return errors.Take();
     int troops = 0, leaders = 0;
     for (const std::string& poolKey : pack->cardPoolKeys()) {
         std::vector<const BaseCard*> cards = CardsAPoolCanGive(CardDB::GetCardPool(poolKey));
@@ -223,12 +286,12 @@ std::vector<std::string> ContentCheck::CheckCampaign() {
         if (std::all_of(cards.begin(), cards.end(), leader)) ++leaders;
     }
     if (troops < first->requiredTroopsOnMission())
-        errors.push_back(std::string("pack recipe (") + kInitialPackKey + ") is sure to give only " +
+        errors.AboutPack(kInitialPackKey, std::string("pack recipe (") + kInitialPackKey + ") is sure to give only " +
                          std::to_string(troops) + " troop(s); a mission takes " +
                          std::to_string(first->requiredTroopsOnMission()));
     if (leaders == 0)
-        errors.push_back(std::string("pack recipe (") + kInitialPackKey + ") is not sure to give a team leader");
-    return errors;
+        errors.AboutPack(kInitialPackKey, std::string("pack recipe (") + kInitialPackKey + ") is not sure to give a team leader");
+    return errors.Take();
 }
 
 ContentCheck::Result ContentCheck::Run(const std::string& contentDir, const std::string& artDir) {
@@ -245,11 +308,22 @@ ContentCheck::Result ContentCheck::Run(const std::string& contentDir, const std:
     CardDB::bValidateData = true;
 
     JSON_Loader::LoadReport report;
+    OriginTracker tracker;
     {
+        // Each file's warnings are led by its name.
         LogCapture log;
+        std::string file;
+        auto takeWarnings = [&] {
+            for (const std::string& w : log.warnings()) result.warnings.push_back(file.empty() ? w : file + ": " + w);
+            log.Clear();
+        };
         JSON_Loader loader(contentDir);
-        report = loader.Load();
-        for (const std::string& w : log.warnings()) result.warnings.push_back(w);
+        report = loader.Load([&](const std::string& next) {
+            takeWarnings();
+            tracker.Entering(next);
+            file = next;
+        });
+        takeWarnings();
     }
     // File problems were also warned about; they count as errors only.
     for (const std::string& p : report.problems) {
@@ -257,8 +331,8 @@ ContentCheck::Result ContentCheck::Run(const std::string& contentDir, const std:
         if (it != result.warnings.end()) result.warnings.erase(it);
         result.errors.push_back(p);
     }
-    for (auto& e : CheckReferences()) result.errors.push_back(std::move(e));
-    for (auto& e : CheckCampaign()) result.errors.push_back(std::move(e));
+    for (auto& e : CheckReferences(&tracker.origins())) result.errors.push_back(std::move(e));
+    for (auto& e : CheckCampaign(&tracker.origins())) result.errors.push_back(std::move(e));
     for (auto& e : CheckNames()) result.errors.push_back(std::move(e));
 
     result.cards = CardDB::allBaseCards.size();
