@@ -1,5 +1,6 @@
 // The pack side of the card table: pools, pack recipes and the pack files.
 #include <algorithm>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -138,17 +139,59 @@ std::string SlotKey(const CardDB::OneParsedLineStruct& line) {
 }
 } // namespace
 
+namespace {
+
+// Whether a node's alternative can be the one drawn: a positive weight, or the first
+// alternative of a node whose weights are all zero (the draw then always takes it).
+bool Drawable(const CardPool_Node& node, size_t index) {
+    if (node._pools[index]._relativeChance > 0.0f) return true;
+    if (index != 0) return false;
+    for (const CardDrawPair& pair : node._pools)
+        if (pair._relativeChance > 0.0f) return false;
+    return true;
+}
+
+// The file's slot nodes from which a draw can reach a leaf. Grown to a fixed point, so that
+// slots drawing only from one another (a pack naming itself, two packs naming each other)
+// never join: drawing from them would never end.
+std::set<const CardPool*> SlotsThatReachACard(const std::vector<std::shared_ptr<CardPool>>& slots) {
+    std::set<const CardPool*> reach;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& slot : slots) {
+            const CardPool_Node* node = slot->AsNode();
+            if (!node || reach.count(node)) continue;
+            for (size_t i = 0; i < node->_pools.size(); ++i) {
+                const CardPool* pool = node->_pools[i]._poolDescription.get();
+                if (pool && Drawable(*node, i) && (pool->AsLeaf() || reach.count(pool))) {
+                    reach.insert(node);
+                    grew = true;
+                    break;
+                }
+            }
+        }
+    }
+    return reach;
+}
+
+} // namespace
+
 void CardDB::Add_JSON_Packs_To_CardDB_Finalize() {
     // Every slot exists before any is filled, so packs may name each other in any order.
     for (const auto& [packName, lines] : parsedLines)
         for (const auto& line : lines)
             if (!GetCardPool(SlotKey(line))) UpdateCardPool(CardPool_Node::CreatePool_Node(SlotKey(line)));
 
+    std::vector<std::pair<std::string, std::vector<std::string>>> recipes;
+    std::vector<std::shared_ptr<CardPool>> slots;
     for (const auto& [packName, lines] : parsedLines) {
         std::vector<std::string> slotKeys;
         for (const auto& line : lines) {
             std::string slotKey = SlotKey(line);
-            if (std::find(slotKeys.begin(), slotKeys.end(), slotKey) == slotKeys.end()) slotKeys.push_back(slotKey);
+            if (std::find(slotKeys.begin(), slotKeys.end(), slotKey) == slotKeys.end()) {
+                slotKeys.push_back(slotKey);
+                slots.push_back(GetCardPoolShared(slotKey));
+            }
             CardPool_Node* node = GetCardPool(slotKey) ? GetCardPool(slotKey)->AsNode() : nullptr;
             if (node == nullptr) {
                 Utility::DebugWarning("pack slot is registered as a pool that is not a node : " + slotKey);
@@ -160,6 +203,26 @@ void CardDB::Add_JSON_Packs_To_CardDB_Finalize() {
             else
                 alternative = CardPool::CreatePool(CardPoolRule_Cards_Include::CreateRule(line.drawkey));
             node->AddCardDrawPair(alternative, float(line.weight));
+        }
+        recipes.emplace_back(packName, std::move(slotKeys));
+    }
+
+    // A slot that can give no card is refused: left out of its recipe and of the registry,
+    // and emptied, so that a draw reaching it from another pack ends there with no card.
+    std::set<const CardPool*> reach = SlotsThatReachACard(slots);
+    for (auto& [packName, slotKeys] : recipes) {
+        for (auto it = slotKeys.begin(); it != slotKeys.end();) {
+            std::shared_ptr<CardPool> slot = GetCardPoolShared(*it);
+            if (slot && (slot->AsLeaf() || reach.count(slot.get()))) {
+                ++it;
+                continue;
+            }
+            Utility::DebugWarning("pack (" + packName + ") draw " + it->substr(packName.size() + 1) +
+                                  " can give no card : its draws lead only to packs that give none (or back to "
+                                  "itself) ; left out");
+            if (slot && slot->AsNode()) slot->AsNode()->_pools.clear();
+            allCardPools.erase(*it);
+            it = slotKeys.erase(it);
         }
         UpdateCardPackConfiguration(CardPackConfiguration::CreatePackConfiguration(packName, slotKeys));
     }

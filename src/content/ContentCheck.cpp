@@ -35,16 +35,103 @@ bool IsPackName(const std::string& name) { return CardDB::ParsedLinesForPack(nam
 bool NoCombat(const std::string& table) { return table.empty() || table == "none"; }
 
 // Every catalogue card that a pool can give, through its nodes, the packs they name and
-// their leaves, whatever the weights. Keys the catalogue lacks are reported elsewhere.
-void CollectCards(const CardPool* pool, std::set<const CardPool*>& seen, std::vector<const BaseCard*>& cards) {
-    if (!pool || !seen.insert(pool).second) return;
-    if (const CardPool_Node* node = pool->AsNode()) {
-        for (const CardDrawPair& pair : node->_pools) CollectCards(pair._poolDescription.get(), seen, cards);
-    } else if (const CardPool_Leaf* leaf = pool->AsLeaf()) {
-        CardSet set = leaf->ComputeCardSet();
-        for (const auto& card : set.cards())
-            if (std::find(cards.begin(), cards.end(), card.get()) == cards.end()) cards.push_back(card.get());
+// their leaves, whatever the weights. Keys the catalogue lacks are reported elsewhere. Walked
+// without recursing: a long chain of packs is not a reason to run out of stack.
+void CollectCards(const CardPool* start, std::set<const CardPool*>& seen, std::vector<const BaseCard*>& cards) {
+    std::vector<const CardPool*> todo{start};
+    while (!todo.empty()) {
+        const CardPool* pool = todo.back();
+        todo.pop_back();
+        if (!pool || !seen.insert(pool).second) continue;
+        if (const CardPool_Node* node = pool->AsNode()) {
+            for (auto it = node->_pools.rbegin(); it != node->_pools.rend(); ++it)
+                todo.push_back(it->_poolDescription.get());
+        } else if (const CardPool_Leaf* leaf = pool->AsLeaf()) {
+            CardSet set = leaf->ComputeCardSet();
+            for (const auto& card : set.cards())
+                if (std::find(cards.begin(), cards.end(), card.get()) == cards.end()) cards.push_back(card.get());
+        }
     }
+}
+
+bool HasDrawOne(const std::string& packName) {
+    const auto* lines = CardDB::ParsedLinesForPack(packName);
+    return lines && std::any_of(lines->begin(), lines->end(), [](const auto& l) { return l.drawnum == 1; });
+}
+
+// The slots of the pack files as written ("pack draw N") and, for each, the slots it draws
+// from through the packs its lines name; then the groups of slots that draw from each other.
+struct SlotLoop {
+    std::string firstPack;
+    std::vector<std::string> slots;
+    bool selfOnly = false;
+};
+
+std::vector<SlotLoop> SlotLoops() {
+    std::vector<std::pair<std::string, int>> slots;  // pack name, draw number
+    std::map<std::pair<std::string, int>, size_t> index;
+    for (const auto& [packName, lines] : CardDB::parsedLines)
+        for (const auto& line : lines)
+            if (index.emplace(std::make_pair(packName, line.drawnum), slots.size()).second)
+                slots.emplace_back(packName, line.drawnum);
+    std::vector<std::vector<size_t>> next(slots.size());
+    for (const auto& [packName, lines] : CardDB::parsedLines)
+        for (const auto& line : lines) {
+            auto to = index.find(std::make_pair(line.drawkey, 1));
+            if (CardDB::ParsedLinesForPack(line.drawkey) && to != index.end())
+                next[index.at(std::make_pair(packName, line.drawnum))].push_back(to->second);
+        }
+
+    // Tarjan's strongly connected components, with an explicit stack.
+    const size_t none = size_t(-1);
+    std::vector<size_t> order(slots.size(), none), low(slots.size(), 0);
+    std::vector<bool> onStack(slots.size(), false);
+    std::vector<size_t> stack;
+    std::vector<SlotLoop> loops;
+    size_t counter = 0;
+    for (size_t root = 0; root < slots.size(); ++root) {
+        if (order[root] != none) continue;
+        std::vector<std::pair<size_t, size_t>> walk{{root, 0}};  // slot, next edge to follow
+        order[root] = low[root] = counter++;
+        stack.push_back(root);
+        onStack[root] = true;
+        while (!walk.empty()) {
+            auto& [v, edge] = walk.back();
+            if (edge < next[v].size()) {
+                size_t w = next[v][edge++];
+                if (order[w] == none) {
+                    order[w] = low[w] = counter++;
+                    stack.push_back(w);
+                    onStack[w] = true;
+                    walk.emplace_back(w, 0);
+                } else if (onStack[w]) {
+                    low[v] = std::min(low[v], order[w]);
+                }
+                continue;
+            }
+            size_t done = v;
+            walk.pop_back();
+            if (!walk.empty()) low[walk.back().first] = std::min(low[walk.back().first], low[done]);
+            if (low[done] != order[done]) continue;
+            std::vector<size_t> group;
+            size_t w;
+            do {
+                w = stack.back();
+                stack.pop_back();
+                onStack[w] = false;
+                group.push_back(w);
+            } while (w != done);
+            bool selfEdge = std::find(next[done].begin(), next[done].end(), done) != next[done].end();
+            if (group.size() < 2 && !selfEdge) continue;
+            std::sort(group.begin(), group.end());
+            SlotLoop loop;
+            loop.firstPack = slots[group.front()].first;
+            loop.selfOnly = group.size() == 1;
+            for (size_t g : group) loop.slots.push_back(slots[g].first + " draw " + std::to_string(slots[g].second));
+            loops.push_back(std::move(loop));
+        }
+    }
+    return loops;
 }
 
 std::vector<const BaseCard*> CardsAPoolCanGive(const CardPool* pool) {
@@ -169,10 +256,20 @@ std::vector<std::string> ContentCheck::CheckReferences(const Origins* origins) {
             if (!IsPackName(line.drawkey) && !CardDB::BaseCardExists(line.drawkey))
                 errors.AboutPack(packName, "pack (" + packName + ") draw " + std::to_string(line.drawnum) +
                                                    " id is neither a pack nor a card : " + line.drawkey);
-            else if (IsPackName(line.drawkey) && !CardDB::GetCardPool(line.drawkey + ".1"))
+            else if (IsPackName(line.drawkey) && !HasDrawOne(line.drawkey))
                 // Another pack is drawn from through its slot 1; without one the draw gives nothing.
                 errors.AboutPack(packName, "pack (" + packName + ") draw " + std::to_string(line.drawnum) +
                                                    " names a pack without a draw 1 : " + line.drawkey);
+
+    // A draw from packs that draw from each other would never end; the game refuses such
+    // slots, so the packs lose those cards.
+    for (const SlotLoop& loop : SlotLoops()) {
+        std::string slots;
+        for (const std::string& slot : loop.slots) slots += (slots.empty() ? "" : ", ") + slot;
+        errors.AboutPack(loop.firstPack, loop.selfOnly ? "pack (" + loop.firstPack + ") " + slots.substr(loop.firstPack.size() + 1) +
+                                                             " draws from itself"
+                                                       : "packs draw from each other in a loop : " + slots);
+    }
 
     for (const BaseCard* card : CardsOfType(CardType::Schematic)) {
         const BaseCard* tool = CardDB::GetBaseCard(card->linkedBaseCard());

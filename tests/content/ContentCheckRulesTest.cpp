@@ -102,9 +102,29 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
                      if (line["packname"] == "loot_small") line["draw"] = 2;
              });
          },
-         {"error: packs.json: pack (loot_drip_medium) draw 1 names a pack without a draw 1 : loot_small",
+         {"warning: pack (loot_drip_medium) draw 1 can give no card : its draws lead only to packs that give none "
+          "(or back to itself) ; left out",
+          "warning: pack (reward_one) draw 1 can give no card : its draws lead only to packs that give none (or back "
+          "to itself) ; left out",
+          "error: packs.json: pack (loot_drip_medium) draw 1 names a pack without a draw 1 : loot_small",
           "error: packs.json: pack (loot_drip_high) draw 1 names a pack without a draw 1 : loot_small",
           "error: packs.json: pack (reward_one) draw 1 names a pack without a draw 1 : loot_small"}},
+        {"packs drawing from each other",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 j["Packs"].push_back({{"packname", "cyc_a"}, {"draw", 1}, {"id", "cyc_b"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "cyc_b"}, {"draw", 1}, {"id", "cyc_a"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "self"}, {"draw", 3}, {"id", "self"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "self"}, {"draw", 1}, {"id", "self"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "self"}, {"draw", 1}, {"id", "rifle"}, {"weight", 1}});
+             });
+         },
+         {"warning: pack (cyc_a) draw 1 can give no card : its draws lead only to packs that give none (or back to "
+          "itself) ; left out",
+          "warning: pack (cyc_b) draw 1 can give no card : its draws lead only to packs that give none (or back to "
+          "itself) ; left out",
+          "error: packs.json: packs draw from each other in a loop : cyc_a draw 1, cyc_b draw 1",
+          "error: packs.json: pack (self) draw 1 draws from itself"}},
         {"schematic of a missing tool",
          [](const FixtureCopy& f) {
              f.Edit("cards.json", [](Json& j) { CardById(j, "rifle_plan")["LinkedObject"] = "diary"; });
