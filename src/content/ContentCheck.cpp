@@ -295,6 +295,25 @@ std::vector<std::string> ContentCheck::CheckReferences(const Origins* origins) {
                                  CardWithType(*card));
     }
 
+    // A mission meets two machines at most; more are drawn for nothing, and the hidden ones are
+    // counted among those it meets.
+    for (const std::string& key : MissionDB::baseMissionOrder) {
+        const BaseMission* m = MissionDB::GetBaseMission(key);
+        if (!m) continue;
+        const CardPackConfiguration* table =
+            NoCombat(m->combatPackConfigKey()) ? nullptr : CardDB::GetCardPackConfiguration(m->combatPackConfigKey());
+        int draws = table ? table->numberCardsInPack() : 0;
+        if (draws > BaseMission::kMaxAshgridMet)
+            errors.AboutMission(key, "mission (" + key + ") combat_table " + m->combatPackConfigKey() + " draws " +
+                                         std::to_string(draws) + " machines : a mission meets " +
+                                         std::to_string(BaseMission::kMaxAshgridMet) + " at most");
+        int met = std::min(draws, BaseMission::kMaxAshgridMet);
+        if (m->combatHiddenCount() < 0 || m->combatHiddenCount() > met)
+            errors.AboutMission(key, "mission (" + key + ") combat_hidden_count " +
+                                         std::to_string(m->combatHiddenCount()) + " is not between 0 and the " +
+                                         std::to_string(met) + " machine(s) it meets");
+    }
+
     // Machines are named after their base name; without one every machine is a bare serial.
     for (const BaseCard* card : CardsOfType(CardType::Ashgrid))
         if (Utility::FixForStraySpaces(card->basename()).empty())

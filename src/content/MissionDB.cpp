@@ -169,6 +169,19 @@ std::shared_ptr<BaseMission> MissionDB::ParseJSONObjectListOneLineToMissions(con
     success = success && hiddenOk;
     std::string rewards = keyedString(inkey_RewardTableKey);
 
+    // A negative cost would pay the player for launching; a negative time would end the
+    // journey before it began.
+    auto notNegative = [&](const char* k, auto& value) {
+        if (!(value < 0)) return;
+        Utility::DebugWarning("mission (" + label + ") " + k + " is negative : " + Utility_JSON::ValueText(dict.at(k)) +
+                              " ; 0 is used");
+        value = 0;
+    };
+    if (success) {
+        notNegative(inkey_RequiredSupplies, supplies);
+        notNegative(inkey_TravelTime, travelMinutes);
+    }
+
     auto unlocks = [&](const char* k) {
         std::vector<std::string> list;
         if (!Utility::ContainsNonEmptyValueForKey(dict, k)) return list;

@@ -159,6 +159,34 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
          },
          {"error: packs.json: pack recipe (initial_player_1) can give a card that is never revealed : mre_crate (Supplies)",
           "error: packs.json: pack recipe (initial_player_1) can give a card that is never revealed : diary (Story)"}},
+        {"negative costs and times",
+         [](const FixtureCopy& f) {
+             f.Edit("missions.json", [](Json& j) {
+                 MissionById(j, "1")["supply_requirements"] = -5;
+                 MissionById(j, "2")["travel_time"] = "-0.5";
+             });
+         },
+         {"warning: missions.json: mission (1) supply_requirements is negative : -5 ; 0 is used",
+          "warning: missions.json: mission (2) travel_time is negative : -0.5 ; 0 is used"}},
+        {"more machines than a mission meets",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 for (int draw : {2, 3})
+                     j["Packs"].push_back({{"packname", "combat_one"}, {"draw", draw}, {"id", "drone"}, {"weight", 1}});
+             });
+             f.Edit("missions.json", [](Json& j) { MissionById(j, "1")["combat_hidden_count"] = 3; });
+         },
+         {"error: missions.json: mission (1) combat_table combat_one draws 3 machines : a mission meets 2 at most",
+          "error: missions.json: mission (1) combat_hidden_count 3 is not between 0 and the 2 machine(s) it meets"}},
+        {"hidden machines a mission does not meet",
+         [](const FixtureCopy& f) {
+             f.Edit("missions.json", [](Json& j) {
+                 MissionById(j, "1")["combat_hidden_count"] = 2;
+                 MissionById(j, "2")["combat_hidden_count"] = -1;
+             });
+         },
+         {"error: missions.json: mission (1) combat_hidden_count 2 is not between 0 and the 1 machine(s) it meets",
+          "error: missions.json: mission (2) combat_hidden_count -1 is not between 0 and the 0 machine(s) it meets"}},
         {"first mission too dear",
          [](const FixtureCopy& f) {
              f.Edit("missions.json", [](Json& j) { MissionById(j, "1")["supply_requirements"] = 11; });
