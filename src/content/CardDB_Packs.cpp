@@ -123,6 +123,13 @@ void CardDB::ParseJSONObjectListToPacks_OneLine(const Json& line) {
     parsed.weight = Utility_JSON::ParseObjectToInt(line.at(inkey_Weight), v);
     if (!v) fail("inkey_Weight", inkey_Weight);
     if (!ok) return;
+    // A negative weight would make the walk through a slot's weights pick its first
+    // alternative nearly every time, whatever the others weigh.
+    if (parsed.weight < 0) {
+        Utility::DebugWarning("-- Parse Failed -- : negative weight : " + Utility_JSON::ValueText(line.at(inkey_Weight)) +
+                              " : " + Utility_JSON::QuoteForWarning(line));
+        return;
+    }
 
     auto it = std::find_if(parsedLines.begin(), parsedLines.end(),
                            [&](const auto& entry) { return entry.first == parsed.targetkey; });

@@ -251,6 +251,13 @@ std::vector<std::string> ContentCheck::CheckReferences(const Origins* origins) {
         }
     }
 
+    // Weights below 0 are refused as the lines are read.
+    for (const auto& [packName, lines] : CardDB::parsedLines)
+        for (const auto& line : lines)
+            if (line.weight == 0)
+                errors.AboutPack(packName, "pack (" + packName + ") draw " + std::to_string(line.drawnum) + " id " +
+                                               line.drawkey + " has weight 0 : it is never drawn beside another");
+
     for (const auto& [packName, lines] : CardDB::parsedLines)
         for (const auto& line : lines)
             if (!IsPackName(line.drawkey) && !CardDB::BaseCardExists(line.drawkey))

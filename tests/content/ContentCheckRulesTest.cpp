@@ -125,6 +125,15 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
           "itself) ; left out",
           "error: packs.json: packs draw from each other in a loop : cyc_a draw 1, cyc_b draw 1",
           "error: packs.json: pack (self) draw 1 draws from itself"}},
+        {"weights that are never drawn",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 j["Packs"].push_back({{"packname", "loot_small"}, {"draw", 1}, {"id", "rifle"}, {"weight", -3}});
+                 j["Packs"].push_back({{"packname", "loot_small"}, {"draw", 1}, {"id", "bo"}, {"weight", 0}});
+             });
+         },
+         {R"(warning: packs.json: -- Parse Failed -- : negative weight : -3 : {"packname":"loot_small","draw":1,"id":"rifle","weight":-3})",
+          "error: packs.json: pack (loot_small) draw 1 id bo has weight 0 : it is never drawn beside another"}},
         {"schematic of a missing tool",
          [](const FixtureCopy& f) {
              f.Edit("cards.json", [](Json& j) { CardById(j, "rifle_plan")["LinkedObject"] = "diary"; });

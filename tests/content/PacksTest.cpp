@@ -111,6 +111,8 @@ TEST_F(Packs, BadLinesAreDroppedWithTheirWarnings) {
          {R"(-- Parse Failed -- : extra keys : p : {"packname":"p","draw":1,"id":"rifle","weight":1,"note":"x"})"}},
         {R"({"packname":"p","draw":"one","id":"rifle","weight":1})",
          {R"(-- Parse Failed -- : parsing key inkey_DrawNumber : one : {"packname":"p","draw":"one","id":"rifle","weight":1})"}},
+        {R"({"packname":"p","draw":1,"id":"rifle","weight":-3})",
+         {R"(-- Parse Failed -- : negative weight : -3 : {"packname":"p","draw":1,"id":"rifle","weight":-3})"}},
         {R"({"packname":"p","draw":1,"id":["rifle"],"weight":{}})",
          {R"(-- Parse Failed -- : parsing key inkey_PoolOrCardKey : ["rifle"] : {"packname":"p","draw":1,"id":["rifle"],"weight":{}})",
           R"(-- Parse Failed -- : parsing key inkey_Weight : {} : {"packname":"p","draw":1,"id":["rifle"],"weight":{}})"}},
