@@ -149,6 +149,16 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
          },
          {"warning: cards_late.json: Duplicate cards exist in CardDB data for key : rifle_plan",
           "error: cards_late.json: schematic (rifle_plan) LinkedObject is not a tool card : diary"}},
+        {"card values the game cannot mean",
+         [](const FixtureCopy& f) {
+             f.Edit("cards.json", [](Json& j) {
+                 CardById(j, "drone")["High Value"] = 2;
+                 CardById(j, "drone")["Low Value"] = 5;
+                 CardById(j, "rifle_plan").erase("Low Value");
+             });
+         },
+         {"warning: cards.json: card (drone) High Value 2 is below its Low Value 5",
+          "warning: cards.json: card (rifle_plan) is a schematic without its replication time (Low Value)"}},
         {"no supplies crate",
          [](const FixtureCopy& f) {
              f.Edit("cards.json", [](Json& j) { CardById(j, "mre_crate")["ID"] = "crate"; });
