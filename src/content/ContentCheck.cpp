@@ -292,6 +292,21 @@ std::vector<std::string> ContentCheck::CheckReferences(const Origins* origins) {
             errors.AboutPack(kInitialPackKey, std::string("pack recipe (") + kInitialPackKey +
                                                   ") can give a card that is never revealed : " + CardWithType(*card));
 
+    // Packs given to the player (mission rewards and the packs the game names) hold the camp's
+    // cards; a machine drawn into one is thrown away when it is revealed.
+    std::vector<std::string> given = kPackRecipesNamedByCode;
+    for (const std::string& key : MissionDB::baseMissionOrder)
+        if (const BaseMission* m = MissionDB::GetBaseMission(key))
+            if (!m->rewardPackConfigKey().empty() &&
+                std::find(given.begin(), given.end(), m->rewardPackConfigKey()) == given.end())
+                given.push_back(m->rewardPackConfigKey());
+    for (const std::string& recipe : given)
+        for (const BaseCard* card : CardsARecipeCanGive(recipe))
+            if (card->cardtype() == CardType::Ashgrid)
+                errors.AboutPack(recipe, "pack recipe (" + recipe +
+                                             ") is given to the player and can give an Ashgrid machine : " +
+                                             CardWithType(*card));
+
     // Whatever a combat table gives is fought as an Ashgrid machine.
     for (const std::string& key : MissionDB::baseMissionOrder) {
         const BaseMission* m = MissionDB::GetBaseMission(key);

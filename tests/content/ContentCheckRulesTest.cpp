@@ -233,6 +233,18 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
              });
          },
          {"error: missions.json: mission (1) combat_table can give a card that is not an Ashgrid machine : rex (Troop)"}},
+        {"a machine in a pack given to the player",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 // Through another pack, in a mission's reward, and in a pack the game names.
+                 j["Packs"].push_back({{"packname", "reward_one"}, {"draw", 2}, {"id", "combat_one"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "loot_troops_pack500"}, {"draw", 1}, {"id", "drone"}, {"weight", 1}});
+             });
+         },
+         {"error: packs.json: pack recipe (loot_troops_pack500) is given to the player and can give an Ashgrid machine "
+          ": drone (Ashgrid)",
+          "error: packs.json: pack recipe (reward_one) is given to the player and can give an Ashgrid machine : drone "
+          "(Ashgrid)"}},
         {"machine without a base name",
          [](const FixtureCopy& f) { f.Edit("cards.json", [](Json& j) { CardById(j, "drone").erase("BaseName"); }); },
          {"error: cards.json: Ashgrid card has no BaseName for its serial names : drone"}},

@@ -268,6 +268,23 @@ TEST_F(PacksTest, RevealingSendsEachTypeWhereItBelongsAndTheLastCardEndsThePack)
     EXPECT_EQ(Player::Current().supplies(), 10);
 }
 
+// Bad content can put a machine in a pack the player gets; revealed (or granted straight into
+// the camp) it must not become one of the player's cards.
+TEST_F(PacksTest, AnAshgridMachineInAPackDoesNotJoinTheCamp) {
+    auto machine = CardDB::GetBaseCard("crawler")->CreateInstanceCard(-1);
+    auto pack = CardPack::AssembleCardPack(machine);
+    CardDB::AddToPendingPacks(pack);
+    LogCapture log;
+    pack->UpdateForCardRevealed(machine->key());
+    EXPECT_TRUE(log.HasWarning("AddToMyCards_alive : an Ashgrid machine does not join the camp : crawler " +
+                               machine->key().ToString()));
+    EXPECT_EQ(CardDB::GetInstanceCard(machine->key()), nullptr);
+    EXPECT_TRUE(CardDB::GetMyCardsByType_Alive(CardType::Ashgrid).empty());
+    EXPECT_EQ(CardDB::myCards_alive()->size(), 0u);
+    EXPECT_EQ(pack->revealedCardsInPack, std::vector<Guid>{machine->key()});
+    EXPECT_EQ(CardDB::GetPendingRewardPack(pack->key()), nullptr);
+}
+
 TEST_F(PacksTest, RevealingAnUnknownCardOnlyMovesItToTheRevealedList) {
     auto pack = CardPack::AssembleCardPack("abc");
     CardDB::AddToPendingPacks(pack);
