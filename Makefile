@@ -9,11 +9,16 @@ release:
 	cmake --preset release
 	cmake --build --preset release
 
+# The suite twice: under the sanitizers, then optimised as the game ships (memory reuse and
+# timing differ there). The optimised build also compiles the benchmarks.
 test:
 	scripts/setup
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+	cmake --preset release-tests
+	cmake --build --preset release-tests
+	ctest --preset release-tests
 
 debug:
 	scripts/setup

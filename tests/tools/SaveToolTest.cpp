@@ -137,6 +137,26 @@ TEST_F(SaveTool, DumpShowsKindsAndValuesWithRecordsExpanded) {
     }
 }
 
+// A damaged save may hold a record nested far deeper than the stack allows to walk, directly
+// or inside a record's text; the dump shows such a value as the warnings quote it.
+TEST_F(SaveTool, DumpShowsDeeplyNestedRecordsInShort) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string plain = kPlain + " ;;; key_player_DaysPlayed ::: " + deep + " ::: DaysPlayed" +
+                              " ;;; key_player_PlayerCards_demolished ::: [\"" + deep + "\"] ::: " + kCardType +
+                              " ;;; key_player_PlayerCards_unrevealed ::: [" + deep + "] ::: " + kCardType;
+    WriteFile(Path("PlayerPrefs.txt"), plain);
+    SaveToolRun r = Tool("save dump " + Q("PlayerPrefs.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
+    Json j = Json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << r.out.substr(0, 2000);
+    const std::string quoted = std::string(16, '[') + "[...]" + std::string(16, ']');
+    EXPECT_EQ(j["key_player_DaysPlayed"]["value"], quoted);
+    EXPECT_EQ(j["key_player_PlayerCards_demolished"]["value"], Json::array({quoted}));
+    EXPECT_EQ(j["key_player_PlayerCards_unrevealed"]["value"], Json::array({quoted}));
+    EXPECT_EQ(j["key_player_PlayerCards_alive"]["value"][0]["instanceRank"], 7) << "the rest as ever";
+    EXPECT_LT(r.out.size(), 10000u);
+}
+
 TEST_F(SaveTool, CheckPassesCleanSavesAndFailsDamagedOnes) {
     WriteFile(Path("plain.txt"), kPlain);
     std::string encrypted = Tool("save encrypt", Path("plain.txt")).out;
