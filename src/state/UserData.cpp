@@ -11,6 +11,7 @@
 #include "core/DeploymentSettings.h"
 #include "core/EnumNames.h"
 #include "core/GlobalSettings.h"
+#include "core/LogText.h"
 #include "core/Utility_Assert.h"
 #include "core/Utility_JSON.h"
 #include "state/UserDataManager.h"
@@ -106,10 +107,8 @@ std::vector<std::string> SplitKeepEmpty(const std::string& text, const std::stri
     return parts;
 }
 
-std::string Shortened(const std::string& text) {
-    constexpr size_t kMax = 80;
-    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
-}
+// Bytes from a save or the backend, as they may be quoted in a warning.
+std::string Shortened(const std::string& text) { return LogText::Quoted(text, 80); }
 
 
 } // namespace
@@ -383,7 +382,7 @@ bool UserData::Deserialize(const std::string& serializedString, std::string* fai
         std::set<std::string> seen;
         for (auto& e : entries) {
             if (!seen.insert(e.key).second) {
-                if (failure) *failure = "the key " + e.key + " is given twice";
+                if (failure) *failure = "the key " + LogText::Escaped(e.key) + " is given twice";
                 ok = false;
                 break;
             }
@@ -395,9 +394,9 @@ bool UserData::Deserialize(const std::string& serializedString, std::string* fai
             }
             std::string damage, loss;
             auto value = GetTypeValue(e.typeName, e.valueText, &damage, &loss);
-            if (!loss.empty()) _loadLosses.push_back("key " + e.key + ": " + loss);
+            if (!loss.empty()) _loadLosses.push_back("key " + LogText::Escaped(e.key) + ": " + loss);
             if (!damage.empty()) {
-                if (failure) *failure = "key " + e.key + ": " + damage;
+                if (failure) *failure = "key " + LogText::Escaped(e.key) + ": " + damage;
                 ok = false;
                 break;
             }
@@ -467,8 +466,8 @@ std::optional<StoredValue> UserData::GetTypeValue(const std::string& typeName, c
         if (!r.object) return std::nullopt;
         return StoredValue(StoredRecord{kind, std::move(r.object)});
     }
-    Utility_Assert::Fail("GetTypeValue :: Unsupported type: " + typeName);
-    Utility::DebugWarning("GetTypeValue :: Unsupported type: " + typeName);
+    Utility_Assert::Fail("GetTypeValue :: Unsupported type: " + LogText::Escaped(typeName));
+    Utility::DebugWarning("GetTypeValue :: Unsupported type: " + LogText::Escaped(typeName));
     return std::nullopt;
 }
 

@@ -480,3 +480,30 @@ TEST_F(SaveFile, BackgroundDuringAWorkerSaveWritesTheLatestState) {
     std::string text = Utility_Crypto_Encryptor::StaticDecrypt(ReadFile(Secure())).value_or("");
     EXPECT_NE(text.find("key_player_Supplies ::: 2 ::: System.Int64"), std::string::npos) << text;
 }
+
+// What a damaged save holds is quoted, never echoed raw into the log or the reason.
+TEST_F(SaveFile, DamagedBytesAreQuotedWithControlsEscaped) {
+    const std::string hostile = "\x1b]0;owned\x07\x1b[2J";
+    const std::vector<std::string> texts = {
+        "a ::: 1 ::: System.Int32 ;;; b" + hostile,                                        // a piece without three parts
+        "key_player_Supplies ::: " + hostile + " ::: System.Int64",        // a value that does not read
+        "c ::: [\"{" + hostile + "\"] ::: " + std::string(kFakeListType),  // a record that does not read
+        "k" + hostile + " ::: 1 ::: System.Int32 ;;; k" + hostile + " ::: 2 ::: System.Int32",  // a key twice
+        "z ::: 1 ::: Future" + hostile,                                    // a type name we do not know
+    };
+    for (const auto& text : texts) {
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        WriteFile(Clear(), text);
+        LogCapture log;
+        UserDataManager& m = Relaunch();
+        std::vector<std::string> said = log.warnings();
+        said.push_back(m.damagedSaveReason());
+        said.push_back(m.incompleteSaveReason());
+        for (const auto& line : said) {
+            EXPECT_EQ(line.find('\x1b'), std::string::npos) << testing::PrintToString(line);
+            EXPECT_EQ(line.find('\x07'), std::string::npos) << testing::PrintToString(line);
+        }
+        EXPECT_TRUE(log.HasWarningContaining("\\x1b")) << testing::PrintToString(text);
+    }
+}
