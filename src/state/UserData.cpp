@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <limits>
+#include <new>
 #include <set>
 
 #include "core/DeploymentSettings.h"
@@ -482,7 +483,14 @@ bool UserData::StandUpUserData(const std::string& serializedUserData, std::strin
     Utility::ConditionalDebugLog(DEBUG_USERDATA, "Loading UserData ... ");
     Clear();
     std::string why;
-    if (!Deserialize(serializedUserData, &why)) {
+    bool read = false;
+    try {
+        read = Deserialize(serializedUserData, &why);
+    } catch (const std::bad_alloc&) {
+        // A phone's memory limit: no reason to fail the launch, and nothing half read is kept.
+        why = "there is not enough memory to load it";
+    }
+    if (!read) {
         // Nothing of a damaged text is trusted; the caller keeps the file itself.
         Clear();
         if (auto& hook = AfterLoadHook()) hook();

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -506,4 +511,82 @@ TEST_F(SaveFile, DamagedBytesAreQuotedWithControlsEscaped) {
         }
         EXPECT_TRUE(log.HasWarningContaining("\\x1b")) << testing::PrintToString(text);
     }
+}
+
+namespace {
+
+// A file of `size` bytes that holds `head` at its start and `tail` at its end, with a hole
+// between them that takes no room on disk and reads as zero bytes.
+void WriteSparse(const fs::path& path, const std::string& head, uint64_t size, const std::string& tail) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, head.data(), head.size()), ssize_t(head.size()));
+    ASSERT_EQ(::ftruncate(fd, off_t(size - tail.size())), 0);
+    ASSERT_EQ(::lseek(fd, 0, SEEK_END), off_t(size - tail.size()));
+    ASSERT_EQ(::write(fd, tail.data(), tail.size()), ssize_t(tail.size()));
+    ::close(fd);
+}
+
+bool UnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+// The process's address space now, in bytes.
+uint64_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    return pages * uint64_t(::sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+// A clear save that would read as a valid store, but is larger than any camp could make it:
+// kept aside unread, and play goes on.
+TEST_F(SaveFile, ASaveLargerThanAnySaveCanBeIsKeptAsideUnread) {
+    const uint64_t size = UserDataManager::kLargestSaveBytes + 1024;
+    WriteSparse(Clear(), "key_player_PlayerName ::: ", size, " ::: System.String");
+    LogCapture log;
+    UserDataManager& m = Relaunch();
+    EXPECT_EQ(m.state(), eUserDataManagerState::eNormal);
+    ASSERT_FALSE(m.damagedSaveKeptAside().empty());
+    EXPECT_NE(m.damagedSaveReason().find("more than any save can be"), std::string::npos) << m.damagedSaveReason();
+    EXPECT_EQ(fs::file_size(m.damagedSaveKeptAside()), size);
+    m.theUserData().setThePlayer_supplies(14);
+    m.SaveLocalSave();
+    EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), 14);
+}
+
+// Under a memory limit (as on a phone) a save too big to read is a damaged save, not a crash
+// at every launch. The address sanitizer's own reservations make such a limit unusable there.
+TEST_F(SaveFile, ASaveThatDoesNotFitInMemoryIsKeptAside) {
+    if (UnderAddressSanitizer()) GTEST_SKIP() << "no memory limit can be set under the address sanitizer";
+    const uint64_t size = 200ull * 1024 * 1024;
+    WriteSparse(Secure(), "", size, "=");
+    WriteSparse(Clear(), "key_player_PlayerName ::: ", size, " ::: System.String");
+    const std::string dir = _dir.string();
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = rlim_t(AddressSpaceInUse() + 96ull * 1024 * 1024);
+            ::setrlimit(RLIMIT_AS, &limit);
+            UserDataManager m(dir);
+            m.SetSaveOnWorker(false);
+            m.LoadLocalSave();
+            bool ok = m.state() == eUserDataManagerState::eNormal && !m.damagedSaveKeptAside().empty() &&
+                      m.damagedSaveReason().find("memory") != std::string::npos;
+            m.theUserData().setThePlayer_supplies(15);
+            m.SaveLocalSave();
+            ok = ok && !m.theUserData().userDataDirty();
+            std::_Exit(ok ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), 15);
 }
