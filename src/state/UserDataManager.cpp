@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -83,6 +84,9 @@ std::string TimeStamp() {
 } // namespace
 
 UserDataManager::UserDataManager(const std::string& dataDir) : _theUserData(std::make_unique<UserData>()) {
+    // A file-size limit (ulimit -f) would otherwise kill the game in the middle of a save; with
+    // the signal ignored the write fails instead, and that is a failed save like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     _registered = ManagerInstance<UserDataManager>::Register(this, "UserDataManager recreation attempt");
     std::string dir = dataDir.empty() ? Paths::PersistentDataDir() : dataDir;
     Paths::MakeDirectories(dir);

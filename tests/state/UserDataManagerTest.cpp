@@ -590,3 +590,36 @@ TEST_F(SaveFile, ASaveThatDoesNotFitInMemoryIsKeptAside) {
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), 15);
 }
+
+// A file-size limit stops the write of a save half way: a failed save, like a full disk, and
+// the game goes on with the old save in place and the store still to be saved.
+TEST_F(SaveFile, AFileSizeLimitFailsTheSaveInsteadOfKillingTheGame) {
+    for (bool onWorker : {false, true}) {
+        const std::string dir = _dir.string();
+        EXPECT_EXIT(
+            {
+                std::signal(SIGXFSZ, SIG_DFL);
+                UserDataManager m(dir);
+                m.SetSaveOnWorker(onWorker);
+                m.LoadLocalSave();
+                m.theUserData().setThePlayer_supplies(3);
+                m.SaveLocalSave();
+                rlimit limit{};
+                limit.rlim_cur = limit.rlim_max = 64 * 1024;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                LogCapture log;
+                m.theUserData().setThePlayer_playername(std::string(300 * 1024, 'n'));
+                m.RequestLocalSave();
+                m.Update();
+                m.WaitForPendingSave();
+                bool ok = m.theUserData().userDataDirty() &&
+                          log.HasWarningContaining("SaveLocalSave opening file for writing failed");
+                std::_Exit(ok ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (onWorker ? "on the worker" : "in the frame");
+        EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), 3) << "the old save is in place";
+        EXPECT_EQ(Files(), std::set<std::string>{UserDataManager::kSecureFileLeaf}) << "no temporary file is left";
+        _manager.reset();
+    }
+}
