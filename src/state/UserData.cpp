@@ -415,8 +415,12 @@ bool UserData::IsKnownTypeName(const std::string& t) {
 
 std::optional<StoredValue> UserData::GetTypeValue(const std::string& typeName, const std::string& value,
                                                   std::string* damage, std::string* loss) const {
+    // One value that does not read as its kind (a hand edit, a device that wrote another
+    // form) is left out like a record that does not read: the rest of the save still loads.
     auto bad = [&](const char* what) -> std::optional<StoredValue> {
-        if (damage) *damage = std::string(what) + " value does not read: " + Shortened(value);
+        const std::string why = std::string(what) + " value does not read: " + Shortened(value);
+        Utility::DebugWarning("UserData", "a stored " + why + "; it is left out");
+        if (loss) *loss = why;
         return std::nullopt;
     };
     if (typeName == kTypeString) return StoredValue(value);
@@ -440,8 +444,10 @@ std::optional<StoredValue> UserData::GetTypeValue(const std::string& typeName, c
         return StoredValue(float(d));
     }
     if (typeName == kTypeDateTime) {
-        auto dt = DateTime::Parse(value, DateTimeKind::eUtc);
+        std::string ambiguity;
+        auto dt = DateTime::Parse(value, DateTimeKind::eUtc, &ambiguity);
         if (!dt) return bad(kTypeDateTime);
+        if (!ambiguity.empty()) Utility::DebugWarning("UserData", "a stored date " + LogText::Escaped(ambiguity));
         dt->kind = DateTimeKind::eUtc;
         return StoredValue(*dt);
     }

@@ -623,3 +623,20 @@ TEST_F(SaveFile, AFileSizeLimitFailsTheSaveInsteadOfKillingTheGame) {
         _manager.reset();
     }
 }
+
+// A date that does not read costs that one value, not the save: the rest loads and the file
+// is copied aside first, as for a record that does not read.
+TEST_F(SaveFile, AStoredDateThatDoesNotReadIsLeftOutAndTheRestLoads) {
+    const std::string text =
+        "key_player_Supplies ::: 77 ::: System.Int64 ;;; key_local_UpgradeOfferedTime ::: 3.7.2026 4:05:09 nachm. ::: "
+        "System.DateTime ;;; key_player_PlayerName ::: Bo ::: System.String";
+    WriteFile(Secure(), *Utility_Crypto_Encryptor::StaticEncrypt(text));
+    UserDataManager& m = Relaunch();
+    EXPECT_TRUE(m.damagedSaveKeptAside().empty()) << m.damagedSaveReason();
+    EXPECT_EQ(m.theUserData().thePlayer_supplies(), 77);
+    EXPECT_EQ(m.theUserData().thePlayer_playername(), "Bo");
+    EXPECT_FALSE(m.theUserData().DataExists(UserData::kLOCALUpgradeOfferedLastTimeKey));
+    ASSERT_FALSE(m.incompleteSaveCopy().empty());
+    EXPECT_NE(m.incompleteSaveReason().find(UserData::kLOCALUpgradeOfferedLastTimeKey), std::string::npos);
+    EXPECT_EQ(Utility_Crypto_Encryptor::StaticDecrypt(ReadFile(m.incompleteSaveCopy())), text);
+}
