@@ -387,15 +387,36 @@ bool UserData::Deserialize(const std::string& serializedString, std::string* fai
                 ok = false;
                 break;
             }
-            if (!IsKnownTypeName(e.typeName)) {
-                // Kept as read and written back, so a save from a build that knows more loses nothing.
-                GetTypeValue(e.typeName, e.valueText);
-                SetValue(e.key, UnreadValue{e.typeName, std::move(e.valueText)}, false);
-                continue;
+            std::string typeName = std::move(e.typeName);
+            bool guessed = false;
+            if (!IsKnownTypeName(typeName)) {
+                const char* expected = RecordTypeNameOfKey(e.key);
+                if (expected == nullptr || RecordKinds::FindByTypeName(expected) == nullptr) {
+                    // Kept as read and written back, so a save from a build that knows more loses nothing.
+                    GetTypeValue(typeName, e.valueText);
+                    SetValue(e.key, UnreadValue{std::move(typeName), std::move(e.valueText)}, false);
+                    continue;
+                }
+                // One of the game's own records under a type name this build does not know (a
+                // stray line end, a newer build): the game would make an empty one at start and
+                // save that over it. What of it reads as the key's kind is loaded instead, and
+                // the original goes into the copy of the file kept before the next save.
+                const std::string why = "held under the type name " + LogText::Quoted(typeName) +
+                                        ", which this build does not know; read as " + expected;
+                Utility::DebugWarning("UserData", "key " + LogText::Escaped(e.key) + " " + why);
+                _loadLosses.push_back("key " + LogText::Escaped(e.key) + ": " + why);
+                typeName = expected;
+                guessed = true;
             }
             std::string damage, loss;
-            auto value = GetTypeValue(e.typeName, e.valueText, &damage, &loss);
+            auto value = GetTypeValue(typeName, e.valueText, &damage, &loss);
             if (!loss.empty()) _loadLosses.push_back("key " + LogText::Escaped(e.key) + ": " + loss);
+            if (!damage.empty() && guessed) {
+                // The value was never ours to trust: left out, with the original in the copy.
+                Utility::DebugWarning("UserData", "key " + LogText::Escaped(e.key) + " : " + damage + "; it is left out");
+                _loadLosses.push_back("key " + LogText::Escaped(e.key) + ": " + damage);
+                continue;
+            }
             if (!damage.empty()) {
                 if (failure) *failure = "key " + LogText::Escaped(e.key) + ": " + damage;
                 ok = false;
@@ -406,6 +427,22 @@ bool UserData::Deserialize(const std::string& serializedString, std::string* fai
     }
     if (auto& hook = AfterLoadHook()) hook();
     return ok;
+}
+
+const char* UserData::RecordTypeNameOfKey(const std::string& key) {
+    static const std::pair<const char*, const char*> kRecordKeys[] = {
+        {kPLAYER_DaysPlayed_Key, RecordKinds::kDaysPlayedTypeName},
+        {kREPLICATOR_Replicators_Key, RecordKinds::kReplicatorListTypeName},
+        {kCARDS_unrevealedCards, RecordKinds::kCardDictionaryTypeName},
+        {kCARDS_myCards_alive, RecordKinds::kCardDictionaryTypeName},
+        {kCARDS_myCards_demolished, RecordKinds::kCardDictionaryTypeName},
+        {kCARDS_ashgridCards, RecordKinds::kCardDictionaryTypeName},
+        {kCARDS_pendingRewardPacks, RecordKinds::kCardPackListTypeName},
+        {kMISSIONS_allInstanceMissions, RecordKinds::kMissionDictionaryTypeName},
+    };
+    for (const auto& [k, type] : kRecordKeys)
+        if (key == k) return type;
+    return nullptr;
 }
 
 bool UserData::IsKnownTypeName(const std::string& t) {

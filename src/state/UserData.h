@@ -299,6 +299,9 @@ public:
     // store would drop it for good, so the caller keeps a copy of the file.
     const std::vector<std::string>& loadLosses() const { return _loadLosses; }
     static bool IsKnownTypeName(const std::string& typeName);
+    // The type name of the record a key of the game holds (cards, missions, ...), or null for
+    // a key that holds no record.
+    static const char* RecordTypeNameOfKey(const std::string& key);
     // The type name written for a stored value.
     static std::string TypeNameOf(const StoredValue& value);
     // The value text written for a stored value.
