@@ -88,9 +88,9 @@ TEST_P(PlayThrough, PlaysToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, PlayThrough, ::testing::ValuesIn(Stories()),
-                         [](const ::testing::TestParamInfo<Story>& info) {
+                         [](const ::testing::TestParamInfo<Story>& param) {
                              std::string n;
-                             for (char c : info.param.name) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : param.param.name) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return n;
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PlayThrough);

@@ -51,13 +51,13 @@ void SandboxPurchaseService::LoadCatalogue(const std::string& text) {
     }
     const std::string app = DeploymentSettings::ApplicationId();
     for (const auto& p : doc["products"]) {
-        auto text = [&](const char* k) { return p.contains(k) && p[k].is_string() ? p[k].get<std::string>() : std::string(); };
+        auto field = [&](const char* k) { return p.contains(k) && p[k].is_string() ? p[k].get<std::string>() : std::string(); };
         StoreProduct product;
-        std::string suffix = text("id");
-        product.title = text("title");
-        product.description = text("description");
-        product.priceText = text("price");
-        product.payout.data = text("data");
+        std::string suffix = field("id");
+        product.title = field("title");
+        product.description = field("description");
+        product.priceText = field("price");
+        product.payout.data = field("data");
         bool quantityOk = p.contains("quantity") && p["quantity"].is_number_integer() && p["quantity"].get<int64_t>() >= 0;
         if (suffix.empty() || product.title.empty() || product.priceText.empty() || !quantityOk) {
             Utility::DebugWarning(kSystem, "a product of the catalogue lacks its id, title, price or a quantity of 0 or "
