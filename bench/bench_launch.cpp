@@ -103,23 +103,24 @@ ChildRun RunHeadless(const std::vector<std::string>& args) {
 }
 
 // A data folder of the bench's own, so the player's save is never touched; the first run
-// makes the save that the timed runs then load.
-const std::string& DataDir() {
-    static const std::string dir = [] {
-        fs::path d = fs::temp_directory_path() / ("korvane-bench-launch-" + std::to_string(::getpid()));
-        fs::remove_all(d);
-        fs::create_directories(d);
-        return d.string();
-    }();
-    return dir;
-}
-
-struct RemoveDataDir {
-    ~RemoveDataDir() {
-        std::error_code ec;
-        fs::remove_all(DataDir(), ec);
+// makes the save that the timed runs then load. Removed when the bench ends.
+struct DataFolder {
+    std::string path =
+        (fs::temp_directory_path() / ("korvane-bench-launch-" + std::to_string(::getpid()))).string();
+    DataFolder() {
+        fs::remove_all(path);
+        fs::create_directories(path);
     }
-} gRemoveDataDir;
+    ~DataFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const std::string& DataDir() {
+    static const DataFolder folder;
+    return folder.path;
+}
 
 // KORVANE_BENCH_APP runs another build of the game (an older one, to compare) in its place.
 std::string GamePath() {
