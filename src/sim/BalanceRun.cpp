@@ -165,11 +165,11 @@ void BalanceRun::PlaySession(DateTime end, Day& today) {
             continue;
         }
         // Nothing more comes before the player puts the phone away: send out what can go.
-        if (DueTutorialStep() == eTutorialStep::eNone && TryLaunch(today, true)) continue;
+        if (!HeldByTutorial() && TryLaunch(today, true)) continue;
         break;
     }
-    // Figures of the camp as the player leaves it.
-    if (DueTutorialStep() == eTutorialStep::eNone) TryLaunch(today, true);
+    // Time is up: a last team goes out as the player leaves.
+    if (!HeldByTutorial()) TryLaunch(today, true);
 }
 
 BalanceRun::eTutorialStep BalanceRun::DueTutorialStep() const {
@@ -183,11 +183,20 @@ BalanceRun::eTutorialStep BalanceRun::DueTutorialStep() const {
     return eTutorialStep::eNone;
 }
 
+bool BalanceRun::HeldByTutorial() const {
+    // These overlays block the hub until their step is taken; the others can be waited out
+    // when their step cannot be taken yet.
+    eTutorialStep step = DueTutorialStep();
+    return step == eTutorialStep::eFirstLaunch || step == eTutorialStep::eFirstCombat ||
+           step == eTutorialStep::eSupplyPackage;
+}
+
 bool BalanceRun::TakeAction(Day& today) {
     if (DailyScreen()) return true;
     if (RevealPendingPacks()) return true;
     switch (DueTutorialStep()) {
-    case eTutorialStep::eFirstLaunch: return TryLaunch(today, false);
+    // The overlay points at the offer: it goes out, whatever it is.
+    case eTutorialStep::eFirstLaunch: return TryLaunch(today, true);
     case eTutorialStep::eFirstCombat: return ResolveArrival();
     case eTutorialStep::eFirstReplication:
         if (StartReplicator()) return true;

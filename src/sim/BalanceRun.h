@@ -57,6 +57,7 @@ private:
     void PlaySession(DateTime end, Day& today);
     bool TakeAction(Day& today);
     eTutorialStep DueTutorialStep() const;
+    bool HeldByTutorial() const;
 
     bool DailyScreen();
     bool RevealPendingPacks();
