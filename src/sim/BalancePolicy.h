@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +30,18 @@ struct CombatSight {
     std::vector<Troop> troops;
     std::vector<Machine> machines;
     bool tutorial = false;  // the first combat: exactly three troops fight
+    std::string missionKey;  // the catalogue mission the fight is on
 };
 
 // What the player keeps in mind between decisions. A player's whims are drawn from the game's
 // one generator too, so a seed replays the whole run.
 struct PlayerMind {
-    int highestMachineRankSeen = 0;
+    // The weakest and strongest machines met so far (-1: none yet).
+    int lowestMachineRankSeen = -1;
+    int highestMachineRankSeen = -1;
+    // The suits of the machines met on each mission (by catalogue key): a retry brings a team
+    // that hits those suits hard.
+    std::map<std::string, std::vector<Suit>> suitsMet;
 };
 
 // The offers the player could launch now (supplies and troops suffice), in the hub's order.

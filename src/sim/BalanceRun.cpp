@@ -309,6 +309,7 @@ void BalanceRun::Fight(const std::shared_ptr<InstanceMission>& mission) {
     combat.FinishIntro();
     CombatSight sight;
     sight.tutorial = combat.tutorial();
+    sight.missionKey = mission->connectedBaseMission();
     std::string troopsText, machinesText;
     for (int s = 0; s < MissionCombat::kTroopSlots; ++s) {
         CombatSight::Troop t;
@@ -363,8 +364,16 @@ void BalanceRun::Fight(const std::shared_ptr<InstanceMission>& mission) {
     if (!combat.finished() && combat.combatPhase() == eCombatPhases::eCombat) combat.SelectFinished();
     Spend(kCombatSeconds + (sight.tutorial ? kTutorialStepSeconds : 0.0));
     _record.deaths += int(combat.killedSlots().size());
-    for (int i = 0; i < combat.korvaneCount(); ++i)
-        if (auto card = mission->GetAshgridBySlot(i)) _mind.highestMachineRankSeen = std::max(_mind.highestMachineRankSeen, card->rank());
+    // Every machine is face up once fought: the player remembers them.
+    auto& met = _mind.suitsMet[mission->connectedBaseMission()];
+    for (int i = 0; i < combat.korvaneCount(); ++i) {
+        auto card = mission->GetAshgridBySlot(i);
+        if (!card) continue;
+        _mind.highestMachineRankSeen = std::max(_mind.highestMachineRankSeen, card->rank());
+        _mind.lowestMachineRankSeen = _mind.lowestMachineRankSeen < 0 ? card->rank()
+                                                                      : std::min(_mind.lowestMachineRankSeen, card->rank());
+        if (std::find(met.begin(), met.end(), card->suit()) == met.end()) met.push_back(card->suit());
+    }
     Trace("fight " + mission->connectedBaseMission() + ":" + troopsText + " vs" + machinesText + " orders " +
           ordersText + " -> " + (combat.result() == MissionTeamResult::eWon ? "won" : "lost") + ", " +
           std::to_string(combat.killedSlots().size()) + " killed");
@@ -473,6 +482,9 @@ bool BalanceRun::TryLaunch(Day& today, bool leaving) {
         if (BalancePolicy::MovesTheStoryOn(*m)) sight.storyUnderWay = true;
     if (sight.launchable.empty()) {
         if (underWay.empty()) {
+            if (!today.blocked)
+                Trace(std::string("cannot launch: ") + (shortOfSupplies ? "too few supplies" : "too few troops") +
+                      " for " + std::to_string(offers.size()) + " offer(s)");
             today.blocked = true;
             if (shortOfSupplies) today.blockedBySupplies = true;
         }

@@ -27,48 +27,73 @@ std::array<int, 4> DamageBySuit(const InstanceCard& card) {
     return d;
 }
 
-double MeanDamage(const InstanceCard& card) {
-    auto d = DamageBySuit(card);
-    return (d[0] + d[1] + d[2] + d[3]) / 4.0;
+double MeanDamage(const InstanceCard& card, const std::vector<Suit>& suits) {
+    double sum = 0.0;
+    for (Suit s : suits) sum += card.DamageAgainstSuit(s, nullptr);
+    return sum / double(suits.size());
 }
 
 float Travel(const InstanceCard& card) { return TroopTravelModifier::GetTravelModifierForSuit(card.suit()); }
 
-// A team is as strong as its blows against the suit it is weakest against, with a little
-// weight on the rest: the machines are drawn only when the team sets out.
-double TeamScore(const std::vector<const InstanceCard*>& team) {
-    std::array<int, 4> total{};
-    for (const InstanceCard* c : team) {
-        auto d = DamageBySuit(*c);
-        for (size_t i = 0; i < total.size(); ++i) total[i] += d[i];
-    }
-    int worst = *std::min_element(total.begin(), total.end());
-    double mean = (total[0] + total[1] + total[2] + total[3]) / 4.0;
-    return worst + 0.5 * mean;
+// The suits a team must be ready for: those met on this mission before, or any.
+std::vector<Suit> SuitsToFace(const InstanceMission& mission, const PlayerMind& mind) {
+    auto it = mind.suitsMet.find(mission.connectedBaseMission());
+    if (it == mind.suitsMet.end() || it->second.empty()) return {kSuits.begin(), kSuits.end()};
+    return it->second;
 }
 
-// Every way of choosing k of n, in lexicographic order.
-void ForEachCombination(int n, int k, const std::function<void(const std::vector<int>&)>& visit) {
-    if (k > n || k < 0) return;
+// A team is as strong as its blows against the suit it is weakest against, with a little
+// weight on the rest: the machines are drawn only when the team sets out.
+double TeamScore(const std::vector<const std::array<int, 4>*>& team, const std::vector<Suit>& suits) {
+    std::array<int, 4> total{};
+    for (const auto* d : team)
+        for (size_t i = 0; i < total.size(); ++i) total[i] += (*d)[i];
+    int worst = -1;
+    for (Suit s : suits) {
+        int t = total[size_t(std::find(kSuits.begin(), kSuits.end(), s) - kSuits.begin())];
+        if (worst < 0 || t < worst) worst = t;
+    }
+    double mean = (total[0] + total[1] + total[2] + total[3]) / 4.0;
+    return worst + 0.25 * mean;
+}
+
+// Every way of choosing k of n, in lexicographic order, until the visitor returns false.
+bool ForEachCombination(int n, int k, const std::function<bool(const std::vector<int>&)>& visit) {
+    if (k > n || k < 0) return true;
     std::vector<int> idx(static_cast<size_t>(k));
     for (int i = 0; i < k; ++i) idx[size_t(i)] = i;
     while (true) {
-        visit(idx);
+        if (!visit(idx)) return false;
         int i = k - 1;
         while (i >= 0 && idx[size_t(i)] == n - k + i) --i;
-        if (i < 0) return;
+        if (i < 0) return true;
         ++idx[size_t(i)];
         for (int j = i + 1; j < k; ++j) idx[size_t(j)] = idx[size_t(j - 1)] + 1;
     }
 }
 
-// The fights the player imagines: a face-down machine could be of any suit, and is taken to be
-// as strong as the strongest machine in sight (or, with none in sight, as the strongest met).
+// The fights the player imagines: a face-down machine could be of any suit (of those met on
+// this mission before, when there are some the player cannot see now), as weak as the weakest
+// machine met so far (or in sight) or as strong as the strongest.
 std::vector<std::vector<MissionCombat::Machine>> ImaginedMachines(const CombatSight& sight, const PlayerMind& mind) {
-    int rank = -1;
-    for (const auto& m : sight.machines)
-        if (!m.faceDown) rank = std::max(rank, m.rank);
-    if (rank < 0) rank = mind.highestMachineRankSeen;
+    int lo = mind.lowestMachineRankSeen, hi = mind.highestMachineRankSeen;
+    std::vector<Suit> seen;
+    for (const auto& m : sight.machines) {
+        if (m.faceDown) continue;
+        lo = lo < 0 ? m.rank : std::min(lo, m.rank);
+        hi = std::max(hi, m.rank);
+        seen.push_back(m.suit);
+    }
+    if (lo < 0) lo = hi = 0;
+    std::vector<int> ranks = {lo, hi};
+    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+    std::vector<Suit> suits;
+    auto met = mind.suitsMet.find(sight.missionKey);
+    if (met != mind.suitsMet.end())
+        for (Suit s : met->second)
+            if (std::find(seen.begin(), seen.end(), s) == seen.end()) suits.push_back(s);
+    if (suits.empty()) suits.assign(kSuits.begin(), kSuits.end());
+
     std::vector<std::vector<MissionCombat::Machine>> scenarios(1);
     for (const auto& m : sight.machines) {
         std::vector<std::vector<MissionCombat::Machine>> next;
@@ -78,10 +103,11 @@ std::vector<std::vector<MissionCombat::Machine>> ImaginedMachines(const CombatSi
                 next.back().push_back({m.suit, m.rank});
                 continue;
             }
-            for (Suit suit : kSuits) {
-                next.push_back(s);
-                next.back().push_back({suit, rank});
-            }
+            for (Suit suit : suits)
+                for (int rank : ranks) {
+                    next.push_back(s);
+                    next.back().push_back({suit, rank});
+                }
         }
         scenarios = std::move(next);
     }
@@ -94,12 +120,16 @@ struct Reckoning {
 };
 
 // The player tries the orders out in the head, fight by fight, with the game's own combat.
+// Orders that can no longer reach `toBeat` wins are given up early (a chance of -1).
 Reckoning Reckon(const CombatSight& sight, const std::vector<int>& orders,
-                 const std::vector<std::vector<MissionCombat::Machine>>& scenarios) {
+                 const std::vector<std::vector<MissionCombat::Machine>>& scenarios, double toBeat) {
     std::vector<MissionCombat::Troop> troops;
     for (const auto& t : sight.troops) troops.push_back({Guid(), t.suit, t.rank, t.toolRank});
     Reckoning r;
+    size_t left = scenarios.size();
     for (const auto& machines : scenarios) {
+        if (r.winChance + double(left) < toBeat - 1e-9) return Reckoning{-1.0, 0.0};
+        --left;
         MissionCombat fight(troops, machines, 0);
         fight.FinishIntro();
         for (size_t s = 0; s < orders.size(); ++s) {
@@ -116,9 +146,10 @@ Reckoning Reckon(const CombatSight& sight, const std::vector<int>& orders,
     return r;
 }
 
-// Every split of the chosen attackers over the machines that leaves no machine unattacked.
-void ForEachSplit(const std::vector<int>& attackers, int slots, int machines,
-                  const std::function<void(const std::vector<int>&)>& visit) {
+// Every split of the chosen attackers over the machines that leaves no machine unattacked,
+// until the visitor returns false.
+bool ForEachSplit(const std::vector<int>& attackers, int slots, int machines,
+                  const std::function<bool(const std::vector<int>&)>& visit) {
     int n = int(attackers.size());
     int ways = 1;
     for (int i = 0; i < n; ++i) ways *= machines;
@@ -133,8 +164,9 @@ void ForEachSplit(const std::vector<int>& attackers, int slots, int machines,
             ++count[size_t(m)];
         }
         if (count[0] == 0 || (machines == 2 && count[1] == 0)) continue;
-        visit(orders);
+        if (!visit(orders)) return false;
     }
+    return true;
 }
 
 } // namespace
@@ -148,11 +180,14 @@ std::vector<double> SensiblePolicy::SessionHours(int day) const {
 }
 
 std::shared_ptr<InstanceCard> SensiblePolicy::PickLeader(const Cards& dealt, const InstanceMission& mission,
-                                                         PlayerMind&) const {
+                                                         PlayerMind& mind) const {
     if (dealt.empty()) return nullptr;
-    if (ExpectsAFight(mission))
-        return *std::max_element(dealt.begin(), dealt.end(),
-                                 [](const auto& a, const auto& b) { return MeanDamage(*a) < MeanDamage(*b); });
+    if (ExpectsAFight(mission)) {
+        const auto suits = SuitsToFace(mission, mind);
+        return *std::max_element(dealt.begin(), dealt.end(), [&](const auto& a, const auto& b) {
+            return MeanDamage(*a, suits) < MeanDamage(*b, suits);
+        });
+    }
     // A trip without a fight: the quickest, and the strong ones stay home.
     return *std::min_element(dealt.begin(), dealt.end(), [](const auto& a, const auto& b) {
         return std::make_pair(Travel(*a), a->rank()) < std::make_pair(Travel(*b), b->rank());
@@ -160,7 +195,7 @@ std::shared_ptr<InstanceCard> SensiblePolicy::PickLeader(const Cards& dealt, con
 }
 
 Cards SensiblePolicy::PickVolunteers(const Cards& dealt, const InstanceCard& leader, int count,
-                                     const InstanceMission& mission, PlayerMind&) const {
+                                     const InstanceMission& mission, PlayerMind& mind) const {
     count = std::min(count, int(dealt.size()));
     if (!ExpectsAFight(mission)) {
         Cards sorted = dealt;
@@ -170,16 +205,21 @@ Cards SensiblePolicy::PickVolunteers(const Cards& dealt, const InstanceCard& lea
         sorted.resize(size_t(count));
         return sorted;
     }
+    const auto suits = SuitsToFace(mission, mind);
+    const std::array<int, 4> leaderBlows = DamageBySuit(leader);
+    std::vector<std::array<int, 4>> blows;
+    for (const auto& c : dealt) blows.push_back(DamageBySuit(*c));
     std::vector<int> best;
     double bestScore = -1.0;
     ForEachCombination(int(dealt.size()), count, [&](const std::vector<int>& pick) {
-        std::vector<const InstanceCard*> team{&leader};
-        for (int i : pick) team.push_back(dealt[size_t(i)].get());
-        double score = TeamScore(team);
+        std::vector<const std::array<int, 4>*> team{&leaderBlows};
+        for (int i : pick) team.push_back(&blows[size_t(i)]);
+        double score = TeamScore(team, suits);
         if (score > bestScore) {
             bestScore = score;
             best = pick;
         }
+        return true;
     });
     Cards out;
     for (int i : best) out.push_back(dealt[size_t(i)]);
@@ -198,13 +238,15 @@ std::vector<int> SensiblePolicy::CombatOrders(const CombatSight& sight, PlayerMi
     const auto scenarios = ImaginedMachines(sight, mind);
     Reckoning best{-1.0, 0.0};
     auto consider = [&](const std::vector<int>& orders) {
-        Reckoning r = Reckon(sight, orders, scenarios);
-        if (r.winChance < 0) return;
+        Reckoning r = Reckon(sight, orders, scenarios, best.winChance * double(scenarios.size()));
+        if (r.winChance < 0) return true;
         if (r.winChance > best.winChance + 1e-9 ||
             (r.winChance > best.winChance - 1e-9 && r.deaths < best.deaths - 1e-9)) {
             best = r;
             bestOrders = orders;
         }
+        // A sure win loses nobody: nothing can beat it.
+        return best.winChance < 1.0 - 1e-9;
     };
     // The first combat takes exactly three; otherwise everyone fights, since a troop more on
     // a machine never lowers the chance and those on the winning side all live.
@@ -212,7 +254,7 @@ std::vector<int> SensiblePolicy::CombatOrders(const CombatSight& sight, PlayerMi
     ForEachCombination(int(present.size()), attackers, [&](const std::vector<int>& pick) {
         std::vector<int> chosen;
         for (int i : pick) chosen.push_back(present[size_t(i)]);
-        ForEachSplit(chosen, slots, machines, consider);
+        return ForEachSplit(chosen, slots, machines, consider);
     });
     if (best.winChance > 0.0 || sight.tutorial) return bestOrders;
 

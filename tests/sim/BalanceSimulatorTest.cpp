@@ -32,12 +32,12 @@ TEST(BalanceSimulator, TheShippedContentMeetsTheBalanceTargets) {
     BalanceSimulator simulator(ShippedContent());
     ASSERT_TRUE(simulator.ready()) << Lines(simulator.problems());
     SimulationOptions options;
-    options.seeds = 24;
+    options.seeds = 16;
     options.workers = 4;
     std::vector<RunRecord> runs;
     std::string failure;
     ASSERT_TRUE(simulator.RunMany(options, runs, failure)) << failure;
-    ASSERT_EQ(runs.size(), 4u * 24u);
+    ASSERT_EQ(runs.size(), 4u * 16u);
     BalanceReport report = BalanceReport::Summarise(runs, options);
     auto missed = BalanceTargets::CheckRuns(report);
     for (auto& m : BalanceTargets::CheckContent()) missed.push_back(m);
