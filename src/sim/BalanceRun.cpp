@@ -187,8 +187,13 @@ bool BalanceRun::HeldByTutorial() const {
     // These overlays block the hub until their step is taken; the others can be waited out
     // when their step cannot be taken yet.
     eTutorialStep step = DueTutorialStep();
-    return step == eTutorialStep::eFirstLaunch || step == eTutorialStep::eFirstCombat ||
-           step == eTutorialStep::eSupplyPackage;
+    if (step == eTutorialStep::eFirstCombat) {
+        // Only a fight ends this step; without one under way nothing would.
+        for (const auto& m : MissionDB::GetInProgressMissions())
+            if (m->ashgridCount() > 0) return true;
+        return false;
+    }
+    return step == eTutorialStep::eFirstLaunch || step == eTutorialStep::eSupplyPackage;
 }
 
 bool BalanceRun::TakeAction(Day& today) {
@@ -197,7 +202,9 @@ bool BalanceRun::TakeAction(Day& today) {
     switch (DueTutorialStep()) {
     // The overlay points at the offer: it goes out, whatever it is.
     case eTutorialStep::eFirstLaunch: return TryLaunch(today, true);
-    case eTutorialStep::eFirstCombat: return ResolveArrival();
+    case eTutorialStep::eFirstCombat:
+        if (HeldByTutorial()) return ResolveArrival();
+        break;
     case eTutorialStep::eFirstReplication:
         if (StartReplicator()) return true;
         // No schematic or no idle replicator: the step cannot be taken, and play goes on.
@@ -292,8 +299,8 @@ void BalanceRun::Resolve(const std::shared_ptr<InstanceMission>& mission) {
     if (mission->ashgridCount() == 0) {
         mission->UpdateForNoCombat();
         Spend(kNoCombatSeconds);
-    } else {
-        Fight(mission);
+    } else if (!Fight(mission)) {
+        return;
     }
     // The debrief: the mission is finished (its unlocks offered), then the reward collected.
     mission->UpdateForCompletedDebrief();
@@ -304,7 +311,7 @@ void BalanceRun::Resolve(const std::shared_ptr<InstanceMission>& mission) {
     RevealAll(DebriefRewards::CollectRewardPack(*mission));
 }
 
-void BalanceRun::Fight(const std::shared_ptr<InstanceMission>& mission) {
+bool BalanceRun::Fight(const std::shared_ptr<InstanceMission>& mission) {
     MissionCombat combat(mission);
     combat.FinishIntro();
     CombatSight sight;
@@ -361,7 +368,14 @@ void BalanceRun::Fight(const std::shared_ptr<InstanceMission>& mission) {
         if (combat.CanAttack(target)) combat.ChooseKorvane(target);
         else combat.SelectedHand();
     }
-    if (!combat.finished() && combat.combatPhase() == eCombatPhases::eCombat) combat.SelectFinished();
+    if (combat.combatPhase() != eCombatPhases::eCombat) {
+        // Only a mission without a troop to send could come here.
+        Utility::DebugWarning("Balance run : the fight of mission " + mission->connectedBaseMission() +
+                              " could not be started");
+        Spend(kCombatSeconds);
+        return false;
+    }
+    combat.SelectFinished();
     Spend(kCombatSeconds + (sight.tutorial ? kTutorialStepSeconds : 0.0));
     _record.deaths += int(combat.killedSlots().size());
     // Every machine is face up once fought: the player remembers them.
@@ -377,6 +391,7 @@ void BalanceRun::Fight(const std::shared_ptr<InstanceMission>& mission) {
     Trace("fight " + mission->connectedBaseMission() + ":" + troopsText + " vs" + machinesText + " orders " +
           ordersText + " -> " + (combat.result() == MissionTeamResult::eWon ? "won" : "lost") + ", " +
           std::to_string(combat.killedSlots().size()) + " killed");
+    return true;
 }
 
 bool BalanceRun::CollectReplicator() {

@@ -63,7 +63,8 @@ private:
     bool RevealPendingPacks();
     bool ResolveArrival();
     void Resolve(const std::shared_ptr<InstanceMission>& mission);
-    void Fight(const std::shared_ptr<InstanceMission>& mission);
+    // False when the fight could not be started (the mission stays ready for action).
+    bool Fight(const std::shared_ptr<InstanceMission>& mission);
     bool CollectReplicator();
     bool StartReplicator();
     bool TakeSupplyPackage();

@@ -85,7 +85,8 @@ std::vector<std::vector<MissionCombat::Machine>> ImaginedMachines(const CombatSi
         seen.push_back(m.suit);
     }
     if (lo < 0) lo = hi = 0;
-    std::vector<int> ranks = {lo, hi};
+    // The strong guess first: orders that lose to it are given up soonest.
+    std::vector<int> ranks = {hi, lo};
     ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
     std::vector<Suit> suits;
     auto met = mind.suitsMet.find(sight.missionKey);
