@@ -25,7 +25,7 @@ void BM_BalanceRun(benchmark::State& state, const std::string& style) {
         return;
     }
     uint64_t seed = 1;
-    for (auto _ : state) benchmark::DoNotOptimize(simulator.RunOne(style, seed++, 14, 15.0).launches);
+    for (auto _ : state) benchmark::DoNotOptimize(simulator.RunOne(style, seed++, 14, 15.0)[eRunCount::eLaunches]);
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("runs of 14 days");
 }

@@ -13,6 +13,8 @@ class InstanceCard;
 class InstanceMission;
 struct TroopStoreOffer;
 
+using CardList = std::vector<std::shared_ptr<InstanceCard>>;
+
 // What the player sees of a fight once the cards are dealt: the five troops with their
 // tools, and the machines, of which the face-down ones show nothing.
 struct CombatSight {
@@ -76,11 +78,10 @@ public:
     // Local hours at which the day's sessions start (day 1 is the first); none: not played.
     virtual std::vector<double> SessionHours(int day) const = 0;
 
-    virtual std::shared_ptr<InstanceCard> PickLeader(const std::vector<std::shared_ptr<InstanceCard>>& dealt,
-                                                     const InstanceMission& mission, PlayerMind& mind) const = 0;
-    virtual std::vector<std::shared_ptr<InstanceCard>> PickVolunteers(
-        const std::vector<std::shared_ptr<InstanceCard>>& dealt, const InstanceCard& leader, int count,
-        const InstanceMission& mission, PlayerMind& mind) const = 0;
+    virtual std::shared_ptr<InstanceCard> PickLeader(const CardList& dealt, const InstanceMission& mission,
+                                                     PlayerMind& mind) const = 0;
+    virtual CardList PickVolunteers(const CardList& dealt, const InstanceCard& leader, int count,
+                                    const InstanceMission& mission, PlayerMind& mind) const = 0;
     // Per troop slot: the machine slot it attacks, or -1 to keep it in the hand.
     virtual std::vector<int> CombatOrders(const CombatSight& sight, PlayerMind& mind) const = 0;
     // Which of the offers that can be launched now to launch, or null.

@@ -94,30 +94,20 @@ BalanceReport BalanceReport::Summarise(const std::vector<RunRecord>& runs, const
         if (options.days > 0 && (s.checkpoints.empty() || s.checkpoints.back().day != options.days))
             s.checkpoints.push_back({options.days, s.furthest.back()});
         if (options.days >= 2)
-            s.reachedMissionFiveByDayTwo =
-                Mean(mine, [](const RunRecord& r) { return r.furthestMissionByDay.size() >= 2 && r.furthestMissionByDay[1] >= 5; });
+            s.reachedMissionFiveByDayTwo = Mean(mine, [](const RunRecord& r) {
+                return r.furthestMissionByDay.size() >= 2 && r.furthestMissionByDay[1] >= 5;
+            });
 
-        s.initialTroops = Mean(mine, [](const RunRecord& r) { return r.initialTroops; });
-        s.deaths = Mean(mine, [](const RunRecord& r) { return r.deaths; });
-        s.recruits = Mean(mine, [](const RunRecord& r) { return r.recruits; });
-        s.launches = Mean(mine, [](const RunRecord& r) { return r.launches; });
-        s.purchases = Mean(mine, [](const RunRecord& r) { return r.purchases; });
-        s.toolsMade = Mean(mine, [](const RunRecord& r) { return r.toolsMade; });
-        s.suppliesFromCrates = Mean(mine, [](const RunRecord& r) { return r.suppliesFromCrates; });
-        s.suppliesOnMissions = Mean(mine, [](const RunRecord& r) { return r.suppliesOnMissions; });
-        s.suppliesInStore = Mean(mine, [](const RunRecord& r) { return r.suppliesInStore; });
-        s.suppliesEaten = Mean(mine, [](const RunRecord& r) { return r.suppliesEaten; });
-        s.daysUnableToLaunch = Mean(mine, [](const RunRecord& r) { return r.daysUnableToLaunch; });
-        s.daysShortOfSupplies = Mean(mine, [](const RunRecord& r) { return r.daysShortOfSupplies; });
-        s.runsEverUnable = Mean(mine, [](const RunRecord& r) { return r.daysUnableToLaunch > 0; });
-        s.runsUnableOverADay = Mean(mine, [](const RunRecord& r) { return r.longestUnableStreak > 1; });
-        s.runsEndingStuck = Mean(mine, [](const RunRecord& r) { return r.endsStuck; });
+        for (const auto& e : EnumTraits<eRunCount>::Entries())
+            s.means[size_t(e.value)] = Mean(mine, [&](const RunRecord& r) { return r[e.value]; });
+        s.runsEverUnable = Mean(mine, [](const RunRecord& r) { return r[eRunCount::eDaysUnableToLaunch] > 0; });
+        s.runsUnableOverADay = Mean(mine, [](const RunRecord& r) { return r[eRunCount::eLongestUnableStreak] > 1; });
         double played = 0.0, choice = 0.0;
         for (const RunRecord* r : mine) {
-            played += r->daysPlayed;
-            choice += r->daysWithSupplyChoice;
-            s.longestUnableStreak = std::max(s.longestUnableStreak, r->longestUnableStreak);
-            s.modelWarnings += r->modelWarnings;
+            played += double((*r)[eRunCount::eDaysPlayed]);
+            choice += double((*r)[eRunCount::eDaysWithSupplyChoice]);
+            s.longestUnableStreak = std::max(s.longestUnableStreak, int((*r)[eRunCount::eLongestUnableStreak]));
+            s.modelWarnings += int((*r)[eRunCount::eModelWarnings]);
             for (const auto& [key, t] : r->missions) {
                 auto& sum = s.missions[key];
                 sum.launched += t.launched;
@@ -167,24 +157,25 @@ std::string BalanceReport::Text() const {
         row("mission median", s.furthest, true);
         row("mission p10", s.furthest, false);
 
-        out += "troops: start " + Number(s.initialTroops) + ", recruits " + Number(s.recruits) + ", deaths " +
-               Number(s.deaths) + " per run\n";
+        using C = eRunCount;
+        out += "troops: start " + Number(s.Mean(C::eInitialTroops)) + ", recruits " + Number(s.Mean(C::eRecruits)) +
+               ", deaths " + Number(s.Mean(C::eDeaths)) + " per run\n";
         std::string furthest = "furthest mission (median / p10):";
         for (const auto& c : s.checkpoints)
             furthest += " day " + std::to_string(c.day) + " " + Number(c.furthest.median) + " / " +
                         Number(c.furthest.p10) + ";";
         out += furthest + " mission 5 by day 2: " + Percent(s.reachedMissionFiveByDayTwo) + " of runs\n";
-        out += "days unable to launch: " + Number(s.daysUnableToLaunch, 2) + " per run (" +
-               Number(s.daysShortOfSupplies, 2) + " for supplies); runs with any " + Percent(s.runsEverUnable) +
-               ", unable two days running " + Percent(s.runsUnableOverADay) + ", longest " +
-               std::to_string(s.longestUnableStreak) + " day(s); runs ending stuck " + Percent(s.runsEndingStuck) +
-               "\n";
-        out += "supplies per run: crates +" + Number(s.suppliesFromCrates, 0) + ", missions -" +
-               Number(s.suppliesOnMissions, 0) + ", store -" + Number(s.suppliesInStore, 0) + ", eaten -" +
-               Number(s.suppliesEaten, 0) + "; mission-or-purchase days " + Percent(s.supplyChoiceDays) +
-               " of days played\n";
-        out += "per run: " + Number(s.launches) + " launches, " + Number(s.purchases) + " purchases, " +
-               Number(s.toolsMade) + " tools replicated";
+        out += "days unable to launch: " + Number(s.Mean(C::eDaysUnableToLaunch), 2) + " per run (" +
+               Number(s.Mean(C::eDaysShortOfSupplies), 2) + " for supplies); runs with any " +
+               Percent(s.runsEverUnable) + ", unable two days running " + Percent(s.runsUnableOverADay) +
+               ", longest " + std::to_string(s.longestUnableStreak) + " day(s); runs ending stuck " +
+               Percent(s.Mean(C::eEndsStuck)) + "\n";
+        out += "supplies per run: crates +" + Number(s.Mean(C::eSuppliesFromCrates), 0) + ", missions -" +
+               Number(s.Mean(C::eSuppliesOnMissions), 0) + ", store -" + Number(s.Mean(C::eSuppliesInStore), 0) +
+               ", eaten -" + Number(s.Mean(C::eSuppliesEaten), 0) + "; mission-or-purchase days " +
+               Percent(s.supplyChoiceDays) + " of days played\n";
+        out += "per run: " + Number(s.Mean(C::eLaunches)) + " launches, " + Number(s.Mean(C::ePurchases)) +
+               " purchases, " + Number(s.Mean(C::eToolsMade)) + " tools replicated";
         if (s.modelWarnings) out += "; model warnings " + std::to_string(s.modelWarnings);
         out += "\n";
         out += Pad("mission", 10, false) + Pad("launched", 10) + Pad("won", 8) + Pad("win rate", 10) + "\n";
@@ -220,19 +211,16 @@ std::string BalanceReport::JSON() const {
                             {"furthestMission", QuantilesJSON(s.furthest[size_t(d)])}});
         o["days"] = days;
         Json checkpoints = Json::array();
-        for (const auto& c : s.checkpoints) checkpoints.push_back({{"day", c.day}, {"furthestMission", QuantilesJSON(c.furthest)}});
+        for (const auto& c : s.checkpoints)
+            checkpoints.push_back({{"day", c.day}, {"furthestMission", QuantilesJSON(c.furthest)}});
         o["furthestMission"] = checkpoints;
         o["reachedMissionFiveByDayTwo"] = s.reachedMissionFiveByDayTwo;
-        o["perRun"] = {{"initialTroops", s.initialTroops},   {"recruits", s.recruits},
-                       {"deaths", s.deaths},                 {"launches", s.launches},
-                       {"purchases", s.purchases},           {"toolsMade", s.toolsMade},
-                       {"suppliesFromCrates", s.suppliesFromCrates}, {"suppliesOnMissions", s.suppliesOnMissions},
-                       {"suppliesInStore", s.suppliesInStore}, {"suppliesEaten", s.suppliesEaten},
-                       {"daysUnableToLaunch", s.daysUnableToLaunch}, {"daysShortOfSupplies", s.daysShortOfSupplies}};
+        Json perRun = Json::object();
+        for (const auto& e : EnumTraits<eRunCount>::Entries()) perRun[std::string(e.name)] = s.Mean(e.value);
+        o["meanPerRun"] = perRun;
         o["runsEverUnable"] = s.runsEverUnable;
         o["runsUnableOverADay"] = s.runsUnableOverADay;
         o["longestUnableStreak"] = s.longestUnableStreak;
-        o["runsEndingStuck"] = s.runsEndingStuck;
         o["supplyChoiceDays"] = s.supplyChoiceDays;
         o["modelWarnings"] = s.modelWarnings;
         Json missions = Json::array();

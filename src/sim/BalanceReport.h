@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,25 +31,15 @@ struct StyleSummary {
     std::vector<Checkpoint> checkpoints;  // days 3, 7 and 14 (those within the run), and the last
     double reachedMissionFiveByDayTwo = 0.0;  // share of runs
 
-    double initialTroops = 0.0;  // means per run from here on
-    double deaths = 0.0;
-    double recruits = 0.0;
-    double launches = 0.0;
-    double purchases = 0.0;
-    double toolsMade = 0.0;
-    double suppliesFromCrates = 0.0;
-    double suppliesOnMissions = 0.0;
-    double suppliesInStore = 0.0;
-    double suppliesEaten = 0.0;
-
-    double daysUnableToLaunch = 0.0;     // mean per run
-    double daysShortOfSupplies = 0.0;    // mean per run
-    double runsEverUnable = 0.0;         // share of runs with such a day
-    double runsUnableOverADay = 0.0;     // share of runs unable on two played days in a row
-    int longestUnableStreak = 0;         // over all runs
-    double runsEndingStuck = 0.0;        // share
-    double supplyChoiceDays = 0.0;       // share of played days
+    // Every count of the runs as a mean per run; the longest streak and the warnings as the
+    // largest and the total over the runs instead.
+    std::array<double, kRunCountKinds> means{};
+    double Mean(eRunCount c) const { return means[size_t(c)]; }
+    int longestUnableStreak = 0;
     int modelWarnings = 0;
+    double runsEverUnable = 0.0;      // share of runs with a day unable to launch
+    double runsUnableOverADay = 0.0;  // share of runs unable on two played days in a row
+    double supplyChoiceDays = 0.0;    // share of played days
 
     std::map<std::string, RunRecord::MissionTally> missions;
     double WinRate(const std::string& missionKey) const;

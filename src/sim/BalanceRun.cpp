@@ -116,7 +116,7 @@ void BalanceRun::StartNewGame() {
     _calendar = std::make_unique<CalendarManager>();
     _player = std::make_unique<Player>();
     _player->GrantInitialPackAndMission();
-    _record.initialTroops = AliveTroops();
+    _record[eRunCount::eInitialTroops] = AliveTroops();
 }
 
 RunRecord BalanceRun::Play() {
@@ -137,18 +137,18 @@ RunRecord BalanceRun::Play() {
         _record.troopsByDay.push_back(AliveTroops());
         _record.furthestMissionByDay.push_back(FurthestMission());
         if (!today.played) continue;
-        ++_record.daysPlayed;
+        ++_record[eRunCount::eDaysPlayed];
         bool unable = today.blocked && !today.launched;
         if (unable) {
-            ++_record.daysUnableToLaunch;
-            if (today.blockedBySupplies) ++_record.daysShortOfSupplies;
+            ++_record[eRunCount::eDaysUnableToLaunch];
+            if (today.blockedBySupplies) ++_record[eRunCount::eDaysShortOfSupplies];
         }
         streak = unable ? streak + 1 : 0;
-        _record.longestUnableStreak = std::max(_record.longestUnableStreak, streak);
-        if (today.supplyChoice) ++_record.daysWithSupplyChoice;
+        _record[eRunCount::eLongestUnableStreak] = std::max<int64_t>(_record[eRunCount::eLongestUnableStreak], streak);
+        if (today.supplyChoice) ++_record[eRunCount::eDaysWithSupplyChoice];
         lastPlayedUnable = unable;
     }
-    _record.endsStuck = lastPlayedUnable && MissionDB::GetInProgressMissions().empty();
+    _record[eRunCount::eEndsStuck] = lastPlayedUnable && MissionDB::GetInProgressMissions().empty();
     _player.reset();
     _calendar.reset();
     return _record;
@@ -244,8 +244,8 @@ void BalanceRun::RevealAll(const std::shared_ptr<CardPack>& pack) {
     std::string shown;
     for (const Guid& id : cards) {
         if (auto card = CardDB::GetInstanceCard(id)) {
-            if (card->cardtype() == CardType::Troop) ++_record.recruits;
-            if (card->cardtype() == CardType::Supplies) _record.suppliesFromCrates += card->supplyValue();
+            if (card->cardtype() == CardType::Troop) ++_record[eRunCount::eRecruits];
+            if (card->cardtype() == CardType::Supplies) _record[eRunCount::eSuppliesFromCrates] += card->supplyValue();
             if (_trace) {
                 shown += card->cardtype() == CardType::Supplies ? " +" + std::to_string(card->supplyValue())
                          : card->cardtype() == CardType::Troop  ? " " + CardText(*card)
@@ -276,7 +276,7 @@ bool BalanceRun::DailyScreen() {
     DateTime today = CalendarManager::LocalDateNow();
     DailySupplies::Plan plan = DailySupplies::PlanForDay(today);
     auto pack = DailySupplies::Apply(plan, today);
-    _record.suppliesEaten += plan.consumed;
+    _record[eRunCount::eSuppliesEaten] += plan.consumed;
     Spend(kDailyScreenSeconds);
     Trace("daily: " + std::to_string(plan.days) + " day(s) eat " + std::to_string(plan.consumed) + ", pack " +
           plan.rewardPackKey);
@@ -377,15 +377,15 @@ bool BalanceRun::Fight(const std::shared_ptr<InstanceMission>& mission) {
     }
     combat.SelectFinished();
     Spend(kCombatSeconds + (sight.tutorial ? kTutorialStepSeconds : 0.0));
-    _record.deaths += int(combat.killedSlots().size());
+    _record[eRunCount::eDeaths] += int64_t(combat.killedSlots().size());
     // Every machine is face up once fought: the player remembers them.
     auto& met = _mind.suitsMet[mission->connectedBaseMission()];
     for (int i = 0; i < combat.korvaneCount(); ++i) {
         auto card = mission->GetAshgridBySlot(i);
         if (!card) continue;
         _mind.highestMachineRankSeen = std::max(_mind.highestMachineRankSeen, card->rank());
-        _mind.lowestMachineRankSeen = _mind.lowestMachineRankSeen < 0 ? card->rank()
-                                                                      : std::min(_mind.lowestMachineRankSeen, card->rank());
+        int& lowest = _mind.lowestMachineRankSeen;
+        lowest = lowest < 0 ? card->rank() : std::min(lowest, card->rank());
         if (std::find(met.begin(), met.end(), card->suit()) == met.end()) met.push_back(card->suit());
     }
     Trace("fight " + mission->connectedBaseMission() + ":" + troopsText + " vs" + machinesText + " orders " +
@@ -399,7 +399,7 @@ bool BalanceRun::CollectReplicator() {
         auto r = ReplicatorDB::GetReplicatorBySlot(slot);
         if (!r || r->replicatorState() != Replicator::ReplicatorState::eReadyForCollection) continue;
         auto pack = r->CollectReplication();
-        if (pack) ++_record.toolsMade;
+        if (pack) ++_record[eRunCount::eToolsMade];
         Spend(kReplicatorSeconds);
         RevealAll(pack);
         return true;
@@ -468,8 +468,8 @@ bool BalanceRun::Shop(Day& today, bool recruitmentTutorial) {
     if (!offer) return false;
     std::shared_ptr<CardPack> pack;
     if (TroopStore::Buy(*offer, &pack) != TroopStore::ePurchase::eBought) return false;
-    ++_record.purchases;
-    _record.suppliesInStore += offer->cost;
+    ++_record[eRunCount::ePurchases];
+    _record[eRunCount::eSuppliesInStore] += offer->cost;
     Spend(kStoreSeconds + (recruitmentTutorial ? kTutorialStepSeconds : 0.0));
     Trace("buys " + offer->title + " for " + std::to_string(offer->cost));
     RevealAll(pack);
@@ -531,9 +531,9 @@ void BalanceRun::Launch(const std::shared_ptr<InstanceMission>& mission) {
     TeamSelectionRules::HandOutTools(*mission);
     // The confirmation's accept.
     Store().setFtue_needs_introAndFirstMissionLaunch(false);
-    _record.suppliesOnMissions += mission->requiredSupplies();
+    _record[eRunCount::eSuppliesOnMissions] += mission->requiredSupplies();
     MissionDB::AcceptMission(mission);
-    ++_record.launches;
+    ++_record[eRunCount::eLaunches];
     ++_record.missions[mission->connectedBaseMission()].launched;
     Spend(kLaunchSeconds + (tutorial ? kTutorialStepSeconds : 0.0));
     if (_trace) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -38,21 +39,6 @@ protected:
     }
     void flush_() override {}
 };
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -108,7 +94,7 @@ RunRecord BalanceSimulator::RunOne(const std::string& style, uint64_t seed, int 
     BalanceRun run(*policy, seed, days, TimeSpan::FromMinutes(sessionMinutes), *_clock);
     if (trace) run.SetTrace(trace);
     RunRecord record = run.Play();
-    record.modelWarnings = modelWarnings() - before;
+    record[eRunCount::eModelWarnings] = modelWarnings() - before;
     return record;
 }
 
@@ -166,11 +152,13 @@ bool BalanceSimulator::RunMany(const SimulationOptions& options, std::vector<Run
         if (pid == 0) {
             ::close(fds[0]);
             for (const auto& w : pool) ::close(w.fd);
-            bool ok = true;
-            for (size_t j = size_t(k); j < jobs.size() && ok; j += size_t(workers))
-                ok = WriteAll(fds[1], RunOne(jobs[j].style, jobs[j].seed, options.days, options.sessionMinutes)
-                                          .ToJSON() + "\n");
-            ::close(fds[1]);
+            FILE* out = ::fdopen(fds[1], "w");
+            bool ok = out != nullptr;
+            for (size_t j = size_t(k); j < jobs.size() && ok; j += size_t(workers)) {
+                std::string line = RunOne(jobs[j].style, jobs[j].seed, options.days, options.sessionMinutes).ToJSON();
+                ok = std::fputs(line.c_str(), out) >= 0 && std::fputc('\n', out) != EOF;
+            }
+            if (out && std::fclose(out) != 0) ok = false;
             ::_exit(ok ? 0 : 3);
         }
         ::close(fds[1]);

@@ -15,6 +15,12 @@ namespace korvane {
 
 namespace {
 
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
 std::string Share(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f%%", 100.0 * v);
@@ -63,10 +69,10 @@ std::vector<std::string> BalanceTargets::CheckRuns(const BalanceReport& report) 
                              " times by sensible teams, below " + Share(kMainMissionWinRate));
     }
     for (const auto& s : report.styles)
-        if (s.daysShortOfSupplies > kDaysShortOfSupplies)
+        if (s.Mean(eRunCount::eDaysShortOfSupplies) > kDaysShortOfSupplies)
             missed.push_back("the " + s.style + " player cannot launch for want of supplies on " +
-                             std::to_string(s.daysShortOfSupplies) + " days per run, above " +
-                             std::to_string(kDaysShortOfSupplies));
+                             Number(s.Mean(eRunCount::eDaysShortOfSupplies)) + " days per run, above " +
+                             Number(kDaysShortOfSupplies));
     if (const StyleSummary* careless = report.Style("careless"))
         if (careless->longestUnableStreak > kLongestCarelessStreak)
             missed.push_back("a careless player is unable to launch for " +
@@ -88,8 +94,8 @@ std::vector<std::string> BalanceTargets::CheckContent() {
             if (n && !HasFight(*n) && n->requiredSupplies() <= m->requiredSupplies()) wayBack = true;
         }
         if (!wayBack)
-            missed.push_back("mission " + key +
-                             " has no cheap way back when lost: no unlock on its loss without a fight and at most its cost");
+            missed.push_back("mission " + key + " has no cheap way back when lost: no unlock on its loss " +
+                             "without a fight and at most its cost");
     }
     for (const std::string& key : CardDB::baseCardsByType[CardType::Schematic]) {
         const BaseCard* card = CardDB::GetBaseCard(key);

@@ -17,15 +17,14 @@ CarelessPolicy::CarelessPolicy()
     : SensiblePolicy("careless", "once a day at 19:00; a random team, every troop at a random machine",
                      Schedule{{19.0}, 0, 0}) {}
 
-std::shared_ptr<InstanceCard> CarelessPolicy::PickLeader(const std::vector<std::shared_ptr<InstanceCard>>& dealt,
-                                                         const InstanceMission&, PlayerMind&) const {
+std::shared_ptr<InstanceCard> CarelessPolicy::PickLeader(const CardList& dealt, const InstanceMission&,
+                                                         PlayerMind&) const {
     if (dealt.empty()) return nullptr;
     return dealt[size_t(Roll(int(dealt.size())))];
 }
 
-std::vector<std::shared_ptr<InstanceCard>> CarelessPolicy::PickVolunteers(
-    const std::vector<std::shared_ptr<InstanceCard>>& dealt, const InstanceCard&, int count, const InstanceMission&,
-    PlayerMind&) const {
+CardList CarelessPolicy::PickVolunteers(const CardList& dealt, const InstanceCard&, int count, const InstanceMission&,
+                                        PlayerMind&) const {
     return Utility::RandomListEntries(dealt, count);
 }
 

@@ -10,12 +10,10 @@ class CarelessPolicy : public SensiblePolicy {
 public:
     CarelessPolicy();
 
-    std::shared_ptr<InstanceCard> PickLeader(const std::vector<std::shared_ptr<InstanceCard>>& dealt,
-                                             const InstanceMission& mission, PlayerMind& mind) const override;
-    std::vector<std::shared_ptr<InstanceCard>> PickVolunteers(const std::vector<std::shared_ptr<InstanceCard>>& dealt,
-                                                              const InstanceCard& leader, int count,
-                                                              const InstanceMission& mission,
-                                                              PlayerMind& mind) const override;
+    std::shared_ptr<InstanceCard> PickLeader(const CardList& dealt, const InstanceMission& mission,
+                                             PlayerMind& mind) const override;
+    CardList PickVolunteers(const CardList& dealt, const InstanceCard& leader, int count,
+                            const InstanceMission& mission, PlayerMind& mind) const override;
     std::vector<int> CombatOrders(const CombatSight& sight, PlayerMind& mind) const override;
     std::string ChooseSchematic(const std::vector<std::string>& owned, PlayerMind& mind) const override;
 };

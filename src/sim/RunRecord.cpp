@@ -15,23 +15,9 @@ std::string RunRecord::ToJSON() const {
     j["suppliesByDay"] = suppliesByDay;
     j["troopsByDay"] = troopsByDay;
     j["furthestMissionByDay"] = furthestMissionByDay;
-    j["initialTroops"] = initialTroops;
-    j["deaths"] = deaths;
-    j["recruits"] = recruits;
-    j["daysPlayed"] = daysPlayed;
-    j["daysUnableToLaunch"] = daysUnableToLaunch;
-    j["daysShortOfSupplies"] = daysShortOfSupplies;
-    j["longestUnableStreak"] = longestUnableStreak;
-    j["endsStuck"] = endsStuck;
-    j["daysWithSupplyChoice"] = daysWithSupplyChoice;
-    j["launches"] = launches;
-    j["purchases"] = purchases;
-    j["toolsMade"] = toolsMade;
-    j["suppliesFromCrates"] = suppliesFromCrates;
-    j["suppliesOnMissions"] = suppliesOnMissions;
-    j["suppliesInStore"] = suppliesInStore;
-    j["suppliesEaten"] = suppliesEaten;
-    j["modelWarnings"] = modelWarnings;
+    Json c = Json::object();
+    for (const auto& e : EnumTraits<eRunCount>::Entries()) c[std::string(e.name)] = (*this)[e.value];
+    j["counts"] = c;
     Json m = Json::object();
     for (const auto& [key, t] : missions) m[key] = {t.launched, t.won, t.lost};
     j["missions"] = m;
@@ -48,23 +34,8 @@ bool RunRecord::FromJSON(const std::string& text, RunRecord& out) {
         r.suppliesByDay = j.at("suppliesByDay").get<std::vector<int64_t>>();
         r.troopsByDay = j.at("troopsByDay").get<std::vector<int>>();
         r.furthestMissionByDay = j.at("furthestMissionByDay").get<std::vector<int>>();
-        r.initialTroops = j.at("initialTroops").get<int>();
-        r.deaths = j.at("deaths").get<int>();
-        r.recruits = j.at("recruits").get<int>();
-        r.daysPlayed = j.at("daysPlayed").get<int>();
-        r.daysUnableToLaunch = j.at("daysUnableToLaunch").get<int>();
-        r.daysShortOfSupplies = j.at("daysShortOfSupplies").get<int>();
-        r.longestUnableStreak = j.at("longestUnableStreak").get<int>();
-        r.endsStuck = j.at("endsStuck").get<bool>();
-        r.daysWithSupplyChoice = j.at("daysWithSupplyChoice").get<int>();
-        r.launches = j.at("launches").get<int>();
-        r.purchases = j.at("purchases").get<int>();
-        r.toolsMade = j.at("toolsMade").get<int>();
-        r.suppliesFromCrates = j.at("suppliesFromCrates").get<int64_t>();
-        r.suppliesOnMissions = j.at("suppliesOnMissions").get<int64_t>();
-        r.suppliesInStore = j.at("suppliesInStore").get<int64_t>();
-        r.suppliesEaten = j.at("suppliesEaten").get<int64_t>();
-        r.modelWarnings = j.at("modelWarnings").get<int>();
+        const Json& c = j.at("counts");
+        for (const auto& e : EnumTraits<eRunCount>::Entries()) r[e.value] = c.at(std::string(e.name)).get<int64_t>();
         for (const auto& [key, t] : j.at("missions").items()) {
             auto v = t.get<std::vector<int>>();
             if (v.size() != 3) return false;
@@ -73,6 +44,7 @@ bool RunRecord::FromJSON(const std::string& text, RunRecord& out) {
         out = std::move(r);
         return true;
     } catch (const Json::exception&) {
+        // A line cut short or changed on its way from a worker: the caller reports it.
         return false;
     }
 }

@@ -1,10 +1,47 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/EnumNames.h"
+
 namespace korvane {
+
+// The counts of one run, each one number.
+enum class eRunCount {
+    eInitialTroops,
+    eDeaths,
+    eRecruits,
+    eDaysPlayed,
+    // Played days on which the camp stood idle with offers it could not launch, and launched nothing.
+    eDaysUnableToLaunch,
+    eDaysShortOfSupplies,   // of those, the ones where supplies were what was lacking
+    eLongestUnableStreak,   // in consecutive played days
+    eEndsStuck,             // 1: the last played day was unable to launch, with nothing under way
+    eDaysWithSupplyChoice,  // played days on which the supplies covered a mission or a store pack, not both
+    eLaunches,
+    ePurchases,
+    eToolsMade,
+    eSuppliesFromCrates,  // where the supplies came from and went
+    eSuppliesOnMissions,
+    eSuppliesInStore,
+    eSuppliesEaten,
+    eModelWarnings,
+};
+KORVANE_ENUM_NAMES(eRunCount, KORVANE_ENUM_ENTRY(eRunCount, eInitialTroops), KORVANE_ENUM_ENTRY(eRunCount, eDeaths),
+                   KORVANE_ENUM_ENTRY(eRunCount, eRecruits), KORVANE_ENUM_ENTRY(eRunCount, eDaysPlayed),
+                   KORVANE_ENUM_ENTRY(eRunCount, eDaysUnableToLaunch),
+                   KORVANE_ENUM_ENTRY(eRunCount, eDaysShortOfSupplies),
+                   KORVANE_ENUM_ENTRY(eRunCount, eLongestUnableStreak), KORVANE_ENUM_ENTRY(eRunCount, eEndsStuck),
+                   KORVANE_ENUM_ENTRY(eRunCount, eDaysWithSupplyChoice), KORVANE_ENUM_ENTRY(eRunCount, eLaunches),
+                   KORVANE_ENUM_ENTRY(eRunCount, ePurchases), KORVANE_ENUM_ENTRY(eRunCount, eToolsMade),
+                   KORVANE_ENUM_ENTRY(eRunCount, eSuppliesFromCrates),
+                   KORVANE_ENUM_ENTRY(eRunCount, eSuppliesOnMissions),
+                   KORVANE_ENUM_ENTRY(eRunCount, eSuppliesInStore), KORVANE_ENUM_ENTRY(eRunCount, eSuppliesEaten),
+                   KORVANE_ENUM_ENTRY(eRunCount, eModelWarnings))
+constexpr size_t kRunCountKinds = size_t(eRunCount::eModelWarnings) + 1;
 
 // What one simulated player's run through the campaign came to: one seed, one style.
 struct RunRecord {
@@ -19,30 +56,12 @@ struct RunRecord {
 
     // Sampled at the end of each day, index 0 being day 1.
     std::vector<int64_t> suppliesByDay;
-    std::vector<int> troopsByDay;          // alive troops
+    std::vector<int> troopsByDay;           // alive troops
     std::vector<int> furthestMissionByDay;  // highest campaign step offered so far
 
-    int initialTroops = 0;
-    int deaths = 0;
-    int recruits = 0;
-    int daysPlayed = 0;
-    // Played days on which the camp stood idle with offers it could not launch, and launched nothing.
-    int daysUnableToLaunch = 0;
-    int daysShortOfSupplies = 0;  // of those, the ones where supplies were what was lacking
-    int longestUnableStreak = 0;  // in consecutive played days
-    // The last played day was a day unable to launch, with nothing under way.
-    bool endsStuck = false;
-    // Played days on which the supplies covered a mission or a store pack, not both.
-    int daysWithSupplyChoice = 0;
-    int launches = 0;
-    int purchases = 0;
-    int toolsMade = 0;
-    // Where the supplies came from and went.
-    int64_t suppliesFromCrates = 0;
-    int64_t suppliesOnMissions = 0;
-    int64_t suppliesInStore = 0;
-    int64_t suppliesEaten = 0;
-    int modelWarnings = 0;
+    std::array<int64_t, kRunCountKinds> counts{};
+    int64_t& operator[](eRunCount c) { return counts[size_t(c)]; }
+    int64_t operator[](eRunCount c) const { return counts[size_t(c)]; }
 
     std::map<std::string, MissionTally> missions;  // by catalogue key
 

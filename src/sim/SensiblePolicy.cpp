@@ -18,7 +18,6 @@ namespace korvane {
 namespace {
 
 constexpr std::array<Suit, 4> kSuits = {Suit::Melee, Suit::Tank, Suit::Support, Suit::Ranged};
-using Cards = std::vector<std::shared_ptr<InstanceCard>>;
 
 // How hard a troop hits each suit, before any tool (the tools are handed out later, at random).
 std::array<int, 4> DamageBySuit(const InstanceCard& card) {
@@ -180,7 +179,7 @@ std::vector<double> SensiblePolicy::SessionHours(int day) const {
     return _schedule.hours;
 }
 
-std::shared_ptr<InstanceCard> SensiblePolicy::PickLeader(const Cards& dealt, const InstanceMission& mission,
+std::shared_ptr<InstanceCard> SensiblePolicy::PickLeader(const CardList& dealt, const InstanceMission& mission,
                                                          PlayerMind& mind) const {
     if (dealt.empty()) return nullptr;
     if (ExpectsAFight(mission)) {
@@ -195,11 +194,11 @@ std::shared_ptr<InstanceCard> SensiblePolicy::PickLeader(const Cards& dealt, con
     });
 }
 
-Cards SensiblePolicy::PickVolunteers(const Cards& dealt, const InstanceCard& leader, int count,
-                                     const InstanceMission& mission, PlayerMind& mind) const {
+CardList SensiblePolicy::PickVolunteers(const CardList& dealt, const InstanceCard& leader, int count,
+                                        const InstanceMission& mission, PlayerMind& mind) const {
     count = std::min(count, int(dealt.size()));
     if (!ExpectsAFight(mission)) {
-        Cards sorted = dealt;
+        CardList sorted = dealt;
         std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
             return std::make_pair(Travel(*a), a->rank()) < std::make_pair(Travel(*b), b->rank());
         });
@@ -222,7 +221,7 @@ Cards SensiblePolicy::PickVolunteers(const Cards& dealt, const InstanceCard& lea
         }
         return true;
     });
-    Cards out;
+    CardList out;
     for (int i : best) out.push_back(dealt[size_t(i)]);
     return out;
 }

@@ -25,12 +25,10 @@ public:
     std::string description() const override { return _description; }
     std::vector<double> SessionHours(int day) const override;
 
-    std::shared_ptr<InstanceCard> PickLeader(const std::vector<std::shared_ptr<InstanceCard>>& dealt,
-                                             const InstanceMission& mission, PlayerMind& mind) const override;
-    std::vector<std::shared_ptr<InstanceCard>> PickVolunteers(const std::vector<std::shared_ptr<InstanceCard>>& dealt,
-                                                              const InstanceCard& leader, int count,
-                                                              const InstanceMission& mission,
-                                                              PlayerMind& mind) const override;
+    std::shared_ptr<InstanceCard> PickLeader(const CardList& dealt, const InstanceMission& mission,
+                                             PlayerMind& mind) const override;
+    CardList PickVolunteers(const CardList& dealt, const InstanceCard& leader, int count,
+                            const InstanceMission& mission, PlayerMind& mind) const override;
     std::vector<int> CombatOrders(const CombatSight& sight, PlayerMind& mind) const override;
     std::shared_ptr<InstanceMission> ChooseLaunch(const LaunchSight& sight, PlayerMind& mind) const override;
     const TroopStoreOffer* ChoosePurchase(const StoreSight& sight, PlayerMind& mind) const override;

@@ -226,7 +226,7 @@ TEST_F(BalanceTargetsTest, ReportsThatMissTheRunTargetsSayWhich) {
     bad.styles[0].reachedMissionFiveByDayTwo = 0.9;
     bad.styles[0].supplyChoiceDays = 0.0;
     bad.styles[0].missions["1"] = {30, 11, 19};
-    bad.styles[0].daysShortOfSupplies = 2.0;
+    bad.styles[0].means[size_t(eRunCount::eDaysShortOfSupplies)] = 2.0;
     bad.styles[1].longestUnableStreak = 2;
     auto missed = BalanceTargets::CheckRuns(bad);
     ASSERT_EQ(missed.size(), 5u) << Lines(missed);
