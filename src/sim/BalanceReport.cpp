@@ -187,6 +187,10 @@ std::string BalanceReport::Text() const {
                    Pad(t.won + t.lost ? Percent(s.WinRate(key)) : std::string("-"), 10) + "\n";
         }
     }
+    if (targetsJudged) {
+        out += "\nbalance targets: " + std::string(missedTargets.empty() ? "all met" : "missed") + "\n";
+        for (const auto& m : missedTargets) out += "missed: " + m + "\n";
+    }
     return out;
 }
 
@@ -236,6 +240,7 @@ std::string BalanceReport::JSON() const {
         list.push_back(o);
     }
     j["styles"] = list;
+    if (targetsJudged) j["missedTargets"] = missedTargets;
     return j.dump(1);
 }
 

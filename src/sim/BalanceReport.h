@@ -61,6 +61,9 @@ public:
     std::vector<StyleSummary> styles;
     // Mission keys in catalogue order, for the tables (keys the catalogue lacks go last).
     std::vector<std::string> missionOrder;
+    // The balance targets judged (see BalanceTargets) and those missed; written with the tables.
+    bool targetsJudged = false;
+    std::vector<std::string> missedTargets;
 };
 
 } // namespace korvane

@@ -68,21 +68,13 @@ void AddSimulateCommands(CLI::App& app) {
         }
         BalanceReport report = BalanceReport::Summarise(runs, o->sim);
         report.contentDir = simulator.contentDir();
-        std::vector<std::string> missed;
         if (o->check) {
-            missed = BalanceTargets::CheckRuns(report);
-            for (auto& m : BalanceTargets::CheckContent()) missed.push_back(std::move(m));
+            report.targetsJudged = true;
+            report.missedTargets = BalanceTargets::CheckRuns(report);
+            for (auto& m : BalanceTargets::CheckContent()) report.missedTargets.push_back(std::move(m));
         }
-        if (o->json) {
-            std::cout << report.JSON() << "\n";
-        } else {
-            std::cout << report.Text();
-            if (o->check) {
-                std::cout << "\nbalance targets: " << (missed.empty() ? "all met" : "missed") << "\n";
-                for (const auto& m : missed) std::cout << "missed: " << m << "\n";
-            }
-        }
-        SetExitCode(missed.empty() ? 0 : 1);
+        std::cout << (o->json ? report.JSON() + "\n" : report.Text());
+        SetExitCode(report.missedTargets.empty() ? 0 : 1);
     });
 }
 
