@@ -16,11 +16,13 @@
 #include "rules/DebriefRewards.h"
 #include "rules/InstanceCard.h"
 #include "rules/InstanceMission.h"
+#include "rules/LaunchPrerequisites.h"
 #include "rules/MissionCombat.h"
 #include "rules/Replicator.h"
 #include "rules/ReplicatorDB.h"
 #include "rules/TeamSelectionRules.h"
 #include "rules/TroopStore.h"
+#include "rules/TutorialProgress.h"
 #include "state/Player.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
@@ -172,45 +174,34 @@ void BalanceRun::PlaySession(DateTime end, Day& today) {
     if (!HeldByTutorial()) TryLaunch(today, true);
 }
 
-BalanceRun::eTutorialStep BalanceRun::DueTutorialStep() const {
-    // The Base tab's order: the first step still needed shows, and its overlay blocks the rest.
-    UserData& s = Store();
-    if (s.ftue_needs_introAndFirstMissionLaunch()) return eTutorialStep::eFirstLaunch;
-    if (s.ftue_needs_enterFirstCombat()) return eTutorialStep::eFirstCombat;
-    if (s.ftue_needs_enterFirstTools()) return eTutorialStep::eFirstReplication;
-    if (s.ftue_needs_enterFirstSupplies()) return eTutorialStep::eSupplyPackage;
-    if (s.ftue_needs_enterFirstTroops()) return eTutorialStep::eRecruitment;
-    return eTutorialStep::eNone;
-}
-
 bool BalanceRun::HeldByTutorial() const {
     // These overlays block the hub until their step is taken; the others can be waited out
     // when their step cannot be taken yet.
-    eTutorialStep step = DueTutorialStep();
+    eTutorialStep step = TutorialProgress::FirstStepNeeded(Store());
     if (step == eTutorialStep::eFirstCombat) {
         // Only a fight ends this step; without one under way nothing would.
         for (const auto& m : MissionDB::GetInProgressMissions())
             if (m->ashgridCount() > 0) return true;
         return false;
     }
-    return step == eTutorialStep::eFirstLaunch || step == eTutorialStep::eSupplyPackage;
+    return step == eTutorialStep::eIntroAndFirstMissionLaunch || step == eTutorialStep::eFirstSupplies;
 }
 
 bool BalanceRun::TakeAction(Day& today) {
     if (DailyScreen()) return true;
     if (RevealPendingPacks()) return true;
-    switch (DueTutorialStep()) {
+    switch (TutorialProgress::FirstStepNeeded(Store())) {
     // The overlay points at the offer: it goes out, whatever it is.
-    case eTutorialStep::eFirstLaunch: return TryLaunch(today, true);
+    case eTutorialStep::eIntroAndFirstMissionLaunch: return TryLaunch(today, true);
     case eTutorialStep::eFirstCombat:
         if (HeldByTutorial()) return ResolveArrival();
         break;
-    case eTutorialStep::eFirstReplication:
+    case eTutorialStep::eFirstTools:
         if (StartReplicator()) return true;
         // No schematic or no idle replicator: the step cannot be taken, and play goes on.
         break;
-    case eTutorialStep::eSupplyPackage: return TakeSupplyPackage();
-    case eTutorialStep::eRecruitment:
+    case eTutorialStep::eFirstSupplies: return TakeSupplyPackage();
+    case eTutorialStep::eFirstTroops:
         if (Shop(today, true)) return true;
         break;  // the first recruitment cannot be paid yet
     case eTutorialStep::eNone: break;
@@ -479,7 +470,6 @@ bool BalanceRun::Shop(Day& today, bool recruitmentTutorial) {
 bool BalanceRun::TryLaunch(Day& today, bool leaving) {
     auto offers = MissionDB::GetOfferedMissions();
     if (offers.empty()) return false;
-    const int64_t supplies = Player::Current().supplies();
     const int available = int(CardDB::GetAvailableTroops().size());
     LaunchSight sight;
     sight.availableTroops = available;
@@ -487,10 +477,11 @@ bool BalanceRun::TryLaunch(Day& today, bool leaving) {
     bool shortOfSupplies = false;
     for (const auto& m : offers) {
         // The details screen's check before team selection.
-        bool enoughTroops = available >= m->requiredTroopsOnMission();
-        bool enoughSupplies = supplies >= m->requiredSupplies();
-        if (enoughTroops && enoughSupplies) sight.launchable.push_back(m);
-        if (enoughTroops && !enoughSupplies) shortOfSupplies = true;
+        auto check = LaunchPrerequisites::ForMission(*m);
+        if (check.shortage == LaunchPrerequisites::eShortage::eNone) sight.launchable.push_back(m);
+        // For the day's figures: supplies were what was missing, troops were enough.
+        if (check.shortage == LaunchPrerequisites::eShortage::eSupplies && available >= m->requiredTroopsOnMission())
+            shortOfSupplies = true;
     }
     auto underWay = MissionDB::GetInProgressMissions();
     for (const auto& m : underWay)

@@ -51,12 +51,10 @@ public:
 
 private:
     struct Day;
-    enum class eTutorialStep { eNone, eFirstLaunch, eFirstCombat, eFirstReplication, eSupplyPackage, eRecruitment };
 
     void StartNewGame();
     void PlaySession(DateTime end, Day& today);
     bool TakeAction(Day& today);
-    eTutorialStep DueTutorialStep() const;
     bool HeldByTutorial() const;
 
     bool DailyScreen();
