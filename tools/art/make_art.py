@@ -789,6 +789,8 @@ MISSION_SCENES = {
     'mission_ash_camp': ('ash', 'tents'), 'mission_spire': ('dusk', 'spire'),
     'mission_hollow_return': ('dawn', 'hollow'), 'mission_after_grid': ('dawn', 'valley'),
     'mission_night_patrol': ('night', 'patrol'), 'mission_supply_run': ('day', 'depot'),
+    'mission_hill_retreat': ('dusk', 'trail'), 'mission_gate_repair': ('dawn', 'gate'),
+    'mission_slag_heaps': ('ash', 'foundry'), 'mission_lake_ridge': ('dusk', 'dam'),
 }
 
 

@@ -13,6 +13,7 @@ void AddContentCommands(CLI::App& app);  // ContentCommands.cpp
 void AddSaveCommands(CLI::App& app);     // SaveCommands.cpp
 void AddCombatCommands(CLI::App& app);   // CombatCommands.cpp
 void AddPurchaseCommands(CLI::App& app); // PurchaseCommands.cpp
+void AddSimulateCommands(CLI::App& app); // SimulateCommands.cpp
 
 void AddCommands(CLI::App& app) {
     // One call per group of subcommands, in the order `--help` lists them.
@@ -20,6 +21,7 @@ void AddCommands(CLI::App& app) {
     AddSaveCommands(app);
     AddCombatCommands(app);
     AddPurchaseCommands(app);
+    AddSimulateCommands(app);
     (void)app;
 }
 
