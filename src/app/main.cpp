@@ -17,6 +17,7 @@
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "shell/AppBootstrap.h"
+#include "screens/MainApplicationScene.h"
 #include "shell/FrameworkShowcase.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     double tapAt = 0.0;
     app.add_option("--tap", tap, "With --screenshot: tap this logical point (X Y, in 720x1280)")->expected(2);
     app.add_option("--tap-at", tapAt, "With --tap: seconds of game time before the tap")->check(CLI::Range(0.0, 600.0));
+    bool openHub = false;
+    app.add_flag("--open-hub", openHub, "Open the hub directly (until the launch sequence opens it)");
     std::string dataDir, contentDir;
     app.add_option("--data-dir", dataDir, "Keep the save in this directory instead of the usual one");
     app.add_option("--content-dir", contentDir, "Read the content files from this directory")
@@ -91,8 +94,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     AppBootstrap::CreateManagers(engine);
-    FrameworkShowcase::Register(engine.scenes());
-    engine.scenes().LoadScene(FrameworkShowcase::kSceneName);
+    if (openHub) {
+        MainApplicationScene::Register(engine.scenes());
+        engine.scenes().LoadScene(MainApplicationScene::kSceneName);
+    } else {
+        FrameworkShowcase::Register(engine.scenes());
+        engine.scenes().LoadScene(FrameworkShowcase::kSceneName);
+    }
 
     if (!screenshot.empty()) {
         const double frame = 1.0 / 60.0;

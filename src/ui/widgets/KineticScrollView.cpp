@@ -98,6 +98,7 @@ void KineticScrollView::CullRows() {
     Vec2 laidOut{-content->anchoredPosition.x, -content->anchoredPosition.y};
     Vec2 shift = laidOut - off;
     for (const auto& row : content->children()) {
+        if (row->pendingDestroy()) continue;
         RectF r = row->ScreenBounds();
         r.x += shift.x;
         r.y += shift.y;

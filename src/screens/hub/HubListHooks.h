@@ -1,0 +1,20 @@
+#pragma once
+#include <functional>
+
+namespace korvane {
+
+class Node;
+
+// The three occasions on which a hub list is made anew that come from outside its tab: the
+// last modal screen closing and the return from the background. Both lists subscribe the
+// same way and let go the same way.
+struct HubListHooks {
+    int lastModal = 0;
+    int background = 0;
+    void Subscribe(const std::function<void()>& onLastModal, const std::function<void()>& onBackFromBackground);
+    void Unsubscribe();
+    // The content keeps the viewport's width (the lists lay out down it).
+    static void MatchWidth(Node* content, const Node* viewport);
+};
+
+} // namespace korvane
