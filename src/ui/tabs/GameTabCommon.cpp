@@ -81,6 +81,11 @@ void GameTabCommon::RequestActivate(GameTab* tab) {
         if (changes) GroupOf(header)->alpha = 0.0f;
         _headerFade = Tweens::Fade(GroupOf(header), 1.0f, t);
     }
+    // The greeting stays through the hub's first showing of its tab; every later one draws a tip.
+    if (!_greetingKept) {
+        _greetingKept = true;
+        return;
+    }
     if (Label* footer = footerText.get(); footer && !tipTexts.empty())
         footer->SetText(tipTexts[size_t(Utility::RandomChoice(int(tipTexts.size())))]);
 }

@@ -36,6 +36,7 @@ public:
 private:
     float TransitionTime() const;
     TweenHandle _headerFade, _outroFade;
+    bool _greetingKept = false;
 };
 
 } // namespace korvane
