@@ -94,6 +94,8 @@ protected:
     std::vector<std::string> played;
     std::vector<std::string> journal;
     std::map<eModals, RecordingBody*> screens;
+    // Headless by default; the gallery renders offscreen.
+    Engine::Config engineConfig;
 
     void SetUp() override {
         clock = std::make_unique<ScopedManualClock>(startTime);
@@ -109,7 +111,7 @@ protected:
         JSON_Loader::ResetAllCatalogues();
         ReplicatorDB::ResetForTests();
         AudioPackageComponent::SetBackendFactory([this] { return std::make_unique<RecordingAudioBackend>(&played); });
-        engine = std::make_unique<Engine>(Engine::Config{});
+        engine = std::make_unique<Engine>(engineConfig);
         AppBootstrap::CreateManagers(*engine);
         calendar = std::make_unique<CalendarManager>();
         Node* driver = engine->CreateNode("Calendar");

@@ -98,17 +98,7 @@ GameTabHubWidget* GameTabHubWidget_MissionStatus::Build(Node* parent) {
     auto* w = root->AddComponent<GameTabHubWidget_MissionStatus>();
     Ref<GameTabHubWidget_MissionStatus> self = w;
 
-    // The highlight breathes behind the panel while the mission is ready.
-    Node* glow = root->CreateChild("ReadyGlow");
-    glow->Stretch(-14);
-    glow->AddComponent<Image>()->SetSpriteByName("ui_ready_glow");
-    glow->GetComponent<Image>()->raycastTarget = false;
-    auto* glowGroup = glow->AddComponent<CanvasGroup>();
     auto* animator = root->AddComponent<Animator>();
-    auto* pulse = root->AddComponent<PulseOnTrigger>();
-    pulse->controller = animator;
-    pulse->triggerName = kReadyTrigger;
-    pulse->highlight = glowGroup;
     w->highlightController = animator;
 
     Node* card = Kit::Panel(root, "Panel", PanelStyle::eCard);
@@ -116,7 +106,11 @@ GameTabHubWidget* GameTabHubWidget_MissionStatus::Build(Node* parent) {
 
     // Left: the name area (picture and title).
     Button* nameArea = Kit::TouchArea(card, "NameAreaSelected", "");
-    nameArea->node()->SetAnchors({0, 0}, {0.56f, 1});
+    // Whole pixels on both sides of the split, so the panels' seams fall on pixel edges.
+    constexpr float kInfoWidth = 296.0f;
+    nameArea->node()->SetAnchors({0, 0}, {1, 1});
+    nameArea->node()->pivot = {0, 0.5f};
+    nameArea->node()->size = {-kInfoWidth, 0};
     nameArea->AddOnClick([self] {
         if (auto* s = self.get()) s->NameAreaSelected();
     });
@@ -147,13 +141,29 @@ GameTabHubWidget* GameTabHubWidget_MissionStatus::Build(Node* parent) {
 
     // Right: the info area, the countdown or "READY", on an inset plate.
     Button* infoArea = Kit::TouchArea(card, "InfoAreaSelected", "");
-    infoArea->node()->SetAnchors({0.56f, 0}, {1, 1});
+    infoArea->node()->SetAnchors({1, 0}, {1, 1});
+    infoArea->node()->pivot = {1, 0.5f};
+    infoArea->node()->size = {kInfoWidth, 0};
     infoArea->AddOnClick([self] {
         if (auto* s = self.get()) s->InfoAreaSelected();
     });
     Node* plate = Kit::Panel(infoArea->node(), "Plate", PanelStyle::eInset);
     plate->Stretch(16);
     plate->GetComponent<Image>()->raycastTarget = false;
+    // The highlight breathes behind "READY" while the team waits to be brought in.
+    Node* glow = plate->CreateChild("ReadyGlow");
+    glow->Stretch(-10);
+    glow->AddComponent<Image>()->SetSpriteByName("ui_ready_glow");
+    glow->GetComponent<Image>()->raycastTarget = false;
+    Node* halo = glow->CreateChild("Halo");
+    halo->Stretch(4);
+    halo->AddComponent<Image>()->SetSpriteByName("ui_glow");
+    halo->GetComponent<Image>()->raycastTarget = false;
+    auto* pulse = root->AddComponent<PulseOnTrigger>();
+    pulse->controller = animator;
+    pulse->triggerName = kReadyTrigger;
+    pulse->lowAlpha = 0.6f;
+    pulse->highlight = glow->AddComponent<CanvasGroup>();
     Label* phase = Kit::Text(plate, "Phase", TextClass::eHeader);
     phase->node()->Stretch(8);
     phase->SetColor(Theme::kEmber);

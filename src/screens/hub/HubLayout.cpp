@@ -248,10 +248,17 @@ GameTab* BuildBaseTab(Node* area) {
     missions->newMissionIndividualTemplate = GameTabHubWidget_StartIndividualMission::Build;
     missions->missionStatusTemplate = GameTabHubWidget_MissionStatus::Build;
     missions->newMissionSubMenuTemplate = GameTabHubWidget_NewMission::Build;
-    Label* empty = Kit::Text(Band(n->CreateChild("NoMissions"), 406, 8), "Text", TextClass::eCaption,
-                             Strings::Get("hub.base.no_missions"));
-    empty->node()->parent()->SetAsFirstSibling();
-    missions->emptyListNotice = empty->node()->parent();
+    Node* notice = Kit::Panel(n, "NoMissions", PanelStyle::eInset);
+    Strip(notice, 424, 96, Theme::kMargin * 2);
+    notice->GetComponent<Image>()->raycastTarget = false;
+    Kit::Picture(notice, "Icon", "icon_missions")->node()->Place({0, 0.5f}, {Theme::kPad, 0}, {60, 60});
+    Label* empty = Kit::Text(notice, "Text", TextClass::eCaption, Strings::Get("hub.base.no_missions"));
+    empty->node()->Stretch();
+    empty->node()->size = {-(Theme::kPad * 2 + 80), -12};
+    empty->node()->anchoredPosition = {40, 0};
+    empty->SetColor(Theme::kText);
+    notice->SetAsFirstSibling();
+    missions->emptyListNotice = notice;
     return tab;
 }
 

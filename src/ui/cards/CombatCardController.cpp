@@ -54,11 +54,17 @@ void CombatCardController::Layout() {
 }
 
 void CombatCardController::Update(float) {
-    if (Label* f = flavorText.get()) {
-        Node* m = motion.get();
-        bool readable = m && m->RectSize().x >= kFlavorMinWidth && !f->text().empty();
-        if (f->node()->activeSelf() != readable) f->node()->SetActive(readable);
-    }
+    // The description shows only where it can be read whole: on a card wide enough, and
+    // when it fits its lines at the smallest size allowed.
+    Label* f = flavorText.get();
+    Node* m = motion.get();
+    if (!f || !m) return;
+    const Vec2 size = m->RectSize();
+    if (size == _flavorCheckedAt && f->text() == _flavorCheckedText) return;
+    _flavorCheckedAt = size;
+    _flavorCheckedText = f->text();
+    bool readable = size.x >= kFlavorMinWidth && !f->text().empty() && f->Refresh();
+    if (f->node()->activeSelf() != readable) f->node()->SetActive(readable);
 }
 
 std::shared_ptr<InstanceCard> CombatCardController::connectedInstanceCard() const {

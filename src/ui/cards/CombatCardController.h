@@ -100,6 +100,8 @@ private:
     bool _showFrontDesired = true;
     std::optional<bool> _showFrontActual;
     SequenceHandle _skeletalMonitor;
+    Vec2 _flavorCheckedAt{-1, -1};
+    std::string _flavorCheckedText;
 };
 
 } // namespace korvane

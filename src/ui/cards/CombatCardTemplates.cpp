@@ -132,7 +132,7 @@ CombatCardController* CombatCardTemplates::Build(Node* parent, CardType type) {
     Node* back = motion->CreateChild("Back");
     back->Stretch();
     view->backOfCardGlows = Glows(back, glowGroups);
-    Art(back, "BackImage", "card_back", 0, 0, 1, 1);
+    Art(back, "BackImage", "card_back", 0.035f, 0.028f, 0.965f, 0.972f);
     Art(back, "Frame", "card_frame", 0, 0, 1, 1);
     view->backOfCardGlows.back()->SetAsLastSibling();
 
