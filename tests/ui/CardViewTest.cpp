@@ -224,5 +224,24 @@ TEST_F(CardFixture, TappingAViewRaisesItsSelectionAndAnUnknownTypeMakesNoView) {
     EXPECT_EQ(CombatCardControllerTemplateManager::Instance()->CreateNewAsChild(stage, CardType::INVALID), nullptr);
 }
 
+TEST_F(CardFixture, AnAnimatedCardDrawsItsPictureFromTheTextureMadeForItsRestingSize) {
+    auto* v = View(Card("ash_juggernaut", 9), {300, 375});
+    Frames(2);
+    auto art = v->frontBackgroundImage->sprite;
+    ASSERT_NE(art, nullptr);
+    const int made = art->rasterCount();
+    EXPECT_GT(made, 0);
+    v->TriggerAnimation(eCombatCardAnimation::KorvaneAttack);
+    Frames(20);
+    EXPECT_NE(v->motion->localScale.x, 1.0f) << "mid-lunge";
+    v->TriggerAnimation(eCombatCardAnimation::KorvaneReveal);
+    Frames(60);
+    EXPECT_EQ(art->rasterCount(), made) << "no new texture per frame of the animation";
+    // A card shown at another size does get art for its pixels.
+    View(Card("ash_juggernaut", 4), {480, 600});
+    Frames(1);
+    EXPECT_EQ(art->rasterCount(), made + 1);
+}
+
 } // namespace
 } // namespace korvane::testing

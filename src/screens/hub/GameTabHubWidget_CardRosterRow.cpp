@@ -17,34 +17,43 @@ void GameTabHubWidget_CardRosterRow::UpdateCard(int slot, const std::shared_ptr<
     if (slot < 0 || slot >= int(widgetCardZones.size())) return;
     widgetCards.resize(widgetCardZones.size());
     _listeners.resize(widgetCardZones.size(), 0);
+    _cards.resize(widgetCardZones.size());
     if (CombatCardController* old = widgetCards[size_t(slot)].get()) {
         widgetCards[size_t(slot)] = nullptr;
         old->onCardSelected.Remove(_listeners[size_t(slot)]);
         old->node()->SetActive(false);
         old->node()->Destroy();
     }
+    _cards[size_t(slot)] = card;
+    if (Node* zone = widgetCardZones[size_t(slot)].get()) zone->SetActive(card != nullptr);
+    if (card && node()->activeInHierarchy()) MakeView(slot);
+}
+
+void GameTabHubWidget_CardRosterRow::MakeView(int slot) {
     Node* zone = widgetCardZones[size_t(slot)].get();
-    if (!zone) return;
-    CombatCardController* view = nullptr;
-    if (card)
-        if (auto* templates = CombatCardControllerTemplateManager::Instance())
-            view = templates->CreateNewAsChild(zone, card);
-    if (view) {
-        Ref<GameTabHubWidget_CardRosterRow> self = this;
-        _listeners[size_t(slot)] = view->onCardSelected.Add(
-            [self](CombatCardController* v) {
-                if (auto* row = self.get()) row->onCardSelected.Invoke(v);
-            },
-            this);
-        view->RequestShowFrontImmediate(true);
-        widgetCards[size_t(slot)] = view;
-    }
-    zone->SetActive(view != nullptr);
+    const auto& card = _cards[size_t(slot)];
+    auto* templates = CombatCardControllerTemplateManager::Instance();
+    if (!zone || !card || !templates || widgetCards[size_t(slot)]) return;
+    CombatCardController* view = templates->CreateNewAsChild(zone, card);
+    if (!view) return;
+    Ref<GameTabHubWidget_CardRosterRow> self = this;
+    _listeners[size_t(slot)] = view->onCardSelected.Add(
+        [self](CombatCardController* v) {
+            if (auto* row = self.get()) row->onCardSelected.Invoke(v);
+        },
+        this);
+    view->RequestShowFrontImmediate(true);
+    widgetCards[size_t(slot)] = view;
+}
+
+void GameTabHubWidget_CardRosterRow::OnEnable() {
+    for (int slot = 0; slot < int(_cards.size()); ++slot)
+        if (_cards[size_t(slot)] && !widgetCards[size_t(slot)]) MakeView(slot);
 }
 
 int GameTabHubWidget_CardRosterRow::cardCount() const {
     int n = 0;
-    for (const auto& c : widgetCards)
+    for (const auto& c : _cards)
         if (c) ++n;
     return n;
 }

@@ -94,6 +94,8 @@ void GameTabTeamWidgetController::RebuildHub() {
             auto* c = _list.AddNewWidget(cardRowTemplate, hubCardWidgetHeight, hubDividerHeight);
             auto* row = c ? dynamic_cast<GameTabHubWidget_CardRosterRow*>(c->myWidget()) : nullptr;
             if (!row) continue;
+            // A row far outside the view waits to make its cards until it scrolls near.
+            if (KineticScrollView* sv = widgetScrollRect.get(); sv && !sv->NearView(c->node())) c->node()->SetActive(false);
             std::vector<std::shared_ptr<InstanceCard>> cards(ofSuit.begin() + long(first),
                                                              ofSuit.begin() + long(std::min(ofSuit.size(), first + perRow)));
             row->UpdateCards(cards);

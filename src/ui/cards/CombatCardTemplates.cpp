@@ -7,6 +7,7 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Skeleton.h"
+#include "ui/cards/CardArtImage.h"
 #include "ui/cards/CombatCardAnimHandler.h"
 #include "ui/cards/CombatCardController.h"
 #include "ui/kit/Kit.h"
@@ -23,10 +24,12 @@ Node* Area(Node* n, float x0, float y0, float x1, float y1) {
     return n;
 }
 
-Image* Art(Node* parent, const std::string& name, const std::string& sprite, float x0, float y0, float x1, float y1,
+// Pictures on the card: rasterised for the card at rest (its motion node's own scale left out).
+Image* Art(Node* motion, Node* parent, const std::string& name, const std::string& sprite, float x0, float y0, float x1, float y1,
            bool keepAspect = false) {
     Node* n = Area(parent->CreateChild(name), x0, y0, x1, y1);
-    auto* image = n->AddComponent<Image>();
+    auto* image = n->AddComponent<CardArtImage>();
+    image->animatedNode = motion;
     image->raycastTarget = false;
     image->preserveAspect = keepAspect;
     if (!sprite.empty()) image->SetSpriteByName(sprite);
@@ -44,19 +47,23 @@ Label* CardText(Node* parent, const std::string& name, TextClass cls, Color colo
 }
 
 // Two glows per face, dark until an animation lights them: a soft halo and a bright rim.
-std::vector<Ref<Node>> Glows(Node* face, std::vector<Ref<CanvasGroup>>& groups) {
+std::vector<Ref<Node>> Glows(Node* motion, Node* face, std::vector<Ref<CanvasGroup>>& groups) {
     std::vector<Ref<Node>> out;
     Node* halo = face->CreateChild("GlowHalo");
     halo->Stretch(-26);
-    halo->AddComponent<Image>()->SetSpriteByName("ui_glow");
-    halo->GetComponent<Image>()->raycastTarget = false;
+    auto* haloArt = halo->AddComponent<CardArtImage>();
+    haloArt->animatedNode = motion;
+    haloArt->SetSpriteByName("ui_glow");
+    haloArt->raycastTarget = false;
     groups.push_back(halo->AddComponent<CanvasGroup>());
     groups.back()->alpha = 0;
     halo->SetAsFirstSibling();
     Node* rim = face->CreateChild("GlowRim");
     rim->Stretch(-3);
-    rim->AddComponent<Image>()->SetSpriteByName("card_glow_rim");
-    rim->GetComponent<Image>()->raycastTarget = false;
+    auto* rimArt = rim->AddComponent<CardArtImage>();
+    rimArt->animatedNode = motion;
+    rimArt->SetSpriteByName("card_glow_rim");
+    rimArt->raycastTarget = false;
     groups.push_back(rim->AddComponent<CanvasGroup>());
     groups.back()->alpha = 0;
     out.push_back(halo);
@@ -89,25 +96,25 @@ CombatCardController* CombatCardTemplates::Build(Node* parent, CardType type) {
     // --- front
     Node* front = motion->CreateChild("Front");
     front->Stretch();
-    view->frontOfCardGlows = Glows(front, glowGroups);
-    view->frontBackgroundImage = Art(front, "Art", "", 0.035f, 0.028f, 0.965f, 0.972f);
-    view->frontBackgroundImageOptionalFront = Art(front, "ArtTop", "", 0.035f, 0.028f, 0.965f, 0.972f);
+    view->frontOfCardGlows = Glows(motion, front, glowGroups);
+    view->frontBackgroundImage = Art(motion, front, "Art", "", 0.035f, 0.028f, 0.965f, 0.972f);
+    view->frontBackgroundImageOptionalFront = Art(motion, front, "ArtTop", "", 0.035f, 0.028f, 0.965f, 0.972f);
     if (type == CardType::Ashgrid) {
         Node* layer = Area(front->CreateChild("Gloat"), 0.5f, 0.5f, 0.5f, 0.5f);
         layer->size = {240, 300};
         view->skeletalLayerOfCard = layer;
         view->skeletalLayerController = layer->AddComponent<SkeletonAnimation>();
     }
-    view->frontLeftStripImage = Art(front, "Strip", "", 0.035f, 0.028f, 0.095f, 0.972f);
-    Art(front, "NameBand", "card_nameband", 0.035f, 0.64f, 0.965f, 0.972f);
-    Art(front, "Frame", "card_frame", 0, 0, 1, 1);
+    view->frontLeftStripImage = Art(motion, front, "Strip", "", 0.035f, 0.028f, 0.095f, 0.972f);
+    Art(motion, front, "NameBand", "card_nameband", 0.035f, 0.64f, 0.965f, 0.972f);
+    Art(motion, front, "Frame", "card_frame", 0, 0, 1, 1);
 
     // The corner: rank (or supply value) on a plate, the suit mark beneath it.
     const bool wideCorner = type == CardType::Supplies;
-    Node* corner = Art(front, "RankPlate", "card_rank_plate", 0.07f, 0.045f, wideCorner ? 0.36f : 0.27f, 0.19f)->node();
+    Node* corner = Art(motion, front, "RankPlate", "card_rank_plate", 0.07f, 0.045f, wideCorner ? 0.36f : 0.27f, 0.19f)->node();
     view->rankText = CardText(corner, "Rank", TextClass::eNumber, Theme::kBone, 0.08f, 0.06f, 0.92f, 0.94f);
-    view->suitImage = Art(front, "Suit", "", 0.085f, 0.20f, 0.255f, 0.335f, true);
-    view->leaderbadgeImage = Art(front, "LeaderBadge", "", 0.75f, 0.04f, 0.95f, 0.2f, true);
+    view->suitImage = Art(motion, front, "Suit", "", 0.085f, 0.20f, 0.255f, 0.335f, true);
+    view->leaderbadgeImage = Art(motion, front, "LeaderBadge", "", 0.75f, 0.04f, 0.95f, 0.2f, true);
 
     // The name on the band at the foot, the description under it on a card large enough.
     view->nameText = CardText(front, "Name", TextClass::eSubheader, Theme::kBone, 0.12f, 0.78f, 0.9f, 0.86f);
@@ -115,25 +122,25 @@ CombatCardController* CombatCardTemplates::Build(Node* parent, CardType type) {
     view->flavorText->SetAutoSize(true, 9.0f, Theme::FontSize(TextClass::eSmall));
 
     if (type == CardType::Troop) {
-        Node* toolMark = Art(front, "ToolMark", "card_tool_plate", 0.72f, 0.55f, 0.95f, 0.74f, true)->node();
-        view->toolImage = Art(toolMark, "Tool", "", 0.18f, 0.18f, 0.82f, 0.82f, true);
+        Node* toolMark = Art(motion, front, "ToolMark", "card_tool_plate", 0.72f, 0.55f, 0.95f, 0.74f, true)->node();
+        view->toolImage = Art(motion, toolMark, "Tool", "", 0.18f, 0.18f, 0.82f, 0.82f, true);
         toolMark->SetActive(false);
     }
     if (type == CardType::Ashgrid) {
-        Node* plate = Art(front, "HitPoints", "card_hp_plate", 0.70f, 0.53f, 0.95f, 0.74f, true)->node();
+        Node* plate = Art(motion, front, "HitPoints", "card_hp_plate", 0.70f, 0.53f, 0.95f, 0.74f, true)->node();
         view->hitPointsText = CardText(plate, "Value", TextClass::eNumber, Theme::kBone, 0.2f, 0.22f, 0.8f, 0.78f);
         plate->SetActive(false);
     }
-    if (type == CardType::Supplies) Art(front, "SuppliesIcon", "icon_supplies", 0.085f, 0.2f, 0.255f, 0.335f, true);
+    if (type == CardType::Supplies) Art(motion, front, "SuppliesIcon", "icon_supplies", 0.085f, 0.2f, 0.255f, 0.335f, true);
     if (type == CardType::Story) view->rankText->node()->parent()->SetActive(false);
     view->frontOfCardGlows.back()->SetAsLastSibling();
 
     // --- back
     Node* back = motion->CreateChild("Back");
     back->Stretch();
-    view->backOfCardGlows = Glows(back, glowGroups);
-    Art(back, "BackImage", "card_back", 0.035f, 0.028f, 0.965f, 0.972f);
-    Art(back, "Frame", "card_frame", 0, 0, 1, 1);
+    view->backOfCardGlows = Glows(motion, back, glowGroups);
+    Art(motion, back, "BackImage", "card_back", 0.035f, 0.028f, 0.965f, 0.972f);
+    Art(motion, back, "Frame", "card_frame", 0, 0, 1, 1);
     view->backOfCardGlows.back()->SetAsLastSibling();
 
     view->motion = motion;

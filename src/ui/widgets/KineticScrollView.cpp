@@ -88,8 +88,8 @@ void KineticScrollView::Update(float dt) {
     if (cullBeyondViewports > 0) CullRows();
 }
 
-void KineticScrollView::CullRows() {
-    if (!content) return;
+bool KineticScrollView::NearView(const Node* row) const {
+    if (!content || cullBeyondViewports <= 0 || !row) return true;
     RectF view = node()->ScreenBounds();
     float marginY = view.h * cullBeyondViewports, marginX = view.w * cullBeyondViewports;
     // The content is placed from the scroll offset in the layout pass; read it the same way
@@ -97,13 +97,18 @@ void KineticScrollView::CullRows() {
     Vec2 off = offset();
     Vec2 laidOut{-content->anchoredPosition.x, -content->anchoredPosition.y};
     Vec2 shift = laidOut - off;
+    RectF r = row->ScreenBounds();
+    r.x += shift.x;
+    r.y += shift.y;
+    return r.y + r.h >= view.y - marginY && r.y <= view.y + view.h + marginY && r.x + r.w >= view.x - marginX &&
+           r.x <= view.x + view.w + marginX;
+}
+
+void KineticScrollView::CullRows() {
+    if (!content) return;
     for (const auto& row : content->children()) {
         if (row->pendingDestroy()) continue;
-        RectF r = row->ScreenBounds();
-        r.x += shift.x;
-        r.y += shift.y;
-        bool near = r.y + r.h >= view.y - marginY && r.y <= view.y + view.h + marginY &&
-                    r.x + r.w >= view.x - marginX && r.x <= view.x + view.w + marginX;
+        bool near = NearView(row.get());
         if (row->activeSelf() != near) row->SetActive(near);
     }
 }

@@ -37,6 +37,9 @@ public:
 
     // Makes each row of the content active or not by whether it is near the viewport.
     void CullRows();
+    // Whether a row of the content lies within the culling distance of the viewport (every
+    // row does when culling is off).
+    bool NearView(const Node* row) const;
 
 private:
     Vec2 _velocity{0, 0};
