@@ -14,14 +14,11 @@ namespace korvane {
 Utility::ConditionalDebug GameTabHubWidgetController::DEBUG_HUB_SCROLLING{false, "HubScroll"};
 
 void GameTabHubWidgetController::Awake() {
-    if (KineticScrollView* sv = widgetScrollRect.get()) widgetContent = sv->content;
-    _list.content = widgetContent;
-    _list.dividerTemplate = widgetDividerTemplate;
-    _list.containerTemplate = widgetContainerTemplate;
+    widgetContent = _list.Connect(widgetScrollRect.get(), widgetDividerTemplate, widgetContainerTemplate);
 }
 
 void GameTabHubWidgetController::Start() {
-    const float H = widgetScrollRect ? widgetScrollRect->node()->RectSize().y : 0.0f;
+    const float H = HubWidgetList::ViewportHeight(widgetScrollRect.get());
     hubDividerHeight = kDividerFactor * H;
     hubWidgetHeight = kWidgetFactor * H;
     Utility::ConditionalDebugLog(DEBUG_HUB_SCROLLING, "hubDividerHeight : " + std::to_string(hubDividerHeight));

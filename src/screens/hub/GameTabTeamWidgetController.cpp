@@ -16,14 +16,11 @@
 namespace korvane {
 
 void GameTabTeamWidgetController::Awake() {
-    if (KineticScrollView* sv = widgetScrollRect.get()) widgetContent = sv->content;
-    _list.content = widgetContent;
-    _list.dividerTemplate = widgetDividerTemplate;
-    _list.containerTemplate = widgetContainerTemplate;
+    widgetContent = _list.Connect(widgetScrollRect.get(), widgetDividerTemplate, widgetContainerTemplate);
 }
 
 void GameTabTeamWidgetController::ComputeHeights() {
-    const float H = widgetScrollRect ? widgetScrollRect->node()->RectSize().y : 0.0f;
+    const float H = HubWidgetList::ViewportHeight(widgetScrollRect.get());
     hubDividerHeight = hubDividerHeightFactor * H;
     hubHeaderWidgetHeight = hubHeaderWidgetHeightFactor * H;
     hubCardWidgetHeight = hubCardWidgetHeightFactor * H;

@@ -1,6 +1,7 @@
 #include "screens/hub/HubWidgetList.h"
 
 #include "platform/Node.h"
+#include "platform/ScrollView.h"
 #include "screens/hub/GameTabHubWidgetContainer.h"
 
 namespace korvane {
@@ -15,6 +16,16 @@ void PlaceBand(Node* n, float centre, float height) {
     n->anchoredPosition = {0, centre};
 }
 } // namespace
+
+Node* HubWidgetList::Connect(ScrollView* view, std::function<Node*(Node* parent)> divider,
+                             std::function<GameTabHubWidgetContainer*(Node* parent)> container) {
+    content = view ? view->content : nullptr;
+    dividerTemplate = std::move(divider);
+    containerTemplate = std::move(container);
+    return content.get();
+}
+
+float HubWidgetList::ViewportHeight(const ScrollView* view) { return view ? view->node()->RectSize().y : 0.0f; }
 
 float HubWidgetList::contentHeight() const {
     Node* c = content.get();
