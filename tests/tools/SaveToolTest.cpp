@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -29,7 +31,7 @@ class SaveTool : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = fs::path(::testing::TempDir()) / ("korvane_savetool_" + std::string(info->name()));
+        _dir = fs::path(::testing::TempDir()) / ("korvane_savetool_" + std::to_string(::getpid()) + "_" + std::string(info->name()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
     }
