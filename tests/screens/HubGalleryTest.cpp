@@ -134,12 +134,23 @@ TEST_F(HubGalleryTest, EveryCardTypeFrontAndBack) {
         Node* closeup = sheet->CreateChild("Closeup");
         closeup->Place({0.5f, 0}, {0, 620}, {480, 600});
         auto* big = CombatCardControllerTemplateManager::Instance()->CreateNewAsChild(closeup, card);
-        (void)big;
         Label* caption = Kit::Text(sheet->CreateChild("Caption"), "Text", TextClass::eHeader,
                                    EnumNameString(card->cardtype()) + " - " + card->specificName());
         caption->node()->parent()->Place({0.5f, 0}, {0, 90}, {680, 70});
         Frames(2);
         Shot("card_" + std::string(c.name));
+        // In motion: a machine gloats, a troop turns over.
+        if (card->cardtype() == CardType::Ashgrid) {
+            big->ShowSkeletalGloatAnimation();
+            Frames(30);
+            Shot("card_" + std::string(c.name) + "_gloat");
+        } else if (std::string(c.name) == "troop") {
+            big->RequestShowFrontImmediate(false);
+            big->RequestShowFrontOnNextFlipTag(true);
+            big->TriggerAnimation(eCombatCardAnimation::TroopReveal);
+            Frames(14);
+            Shot("card_troop_flipping");
+        }
         sheet->Destroy();
         Frames(1);
     }

@@ -168,8 +168,8 @@ GameTab* BuildVaultTab(Node* area) {
     auto* tab = Tab<GameTab_Vault>(area, "VaultTab", eGameTab::eVault, false);
     Node* n = tab->node();
     Kit::Picture(n, "Emblem", "hub_vault_emblem")->node()->Place({0.5f, 0}, {0, 30}, {360, 360});
-    Label* motto = Kit::Text(Strip(n->CreateChild("Motto"), 400, 56, Theme::kMargin), "Text", TextClass::eCaption,
-                             Strings::Get("hub.vault.motto"));
+    Label* motto = Kit::Plaque(n, "Motto", Strings::Get("hub.vault.motto"), TextClass::eCaption);
+    motto->node()->parent()->Place({0.5f, 0}, {0, 404}, {460, 54});
     motto->SetColor(Theme::kBrass);
     struct Stat {
         const char* name;
