@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,14 +41,20 @@ const char* BackendPath() { return KORVANE_BACKEND_PATH; }
 struct CommandResult {
     int exitCode = -1;  // -1: it could not start, was killed or ran too long
     std::string output;
+    std::string errors;
 };
 
 // Runs the server's command line to the end (bounded to 10 s) and gives its exit code and
-// what it printed.
+// what it printed on each stream.
 CommandResult RunBackend(const std::vector<std::string>& args) {
     CommandResult result;
-    int out[2];
+    int out[2], err[2];
     if (pipe(out) != 0) return result;
+    if (pipe(err) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return result;
+    }
     std::vector<std::string> all{BackendPath()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -56,20 +63,27 @@ CommandResult RunBackend(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    close(err[1]);
     if (rc == 0) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char buf[4096];
-            ssize_t n = read(out[0], buf, sizeof buf);
-            if (n <= 0) break;
-            result.output.append(buf, size_t(n));
+        pollfd p[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+        std::string* into[2] = {&result.output, &result.errors};
+        while ((p[0].fd >= 0 || p[1].fd >= 0) && std::chrono::steady_clock::now() < deadline) {
+            if (poll(p, 2, 100) <= 0) continue;
+            for (int i = 0; i < 2; ++i) {
+                if (p[i].fd < 0 || p[i].revents == 0) continue;
+                char buf[4096];
+                ssize_t n = read(p[i].fd, buf, sizeof buf);
+                if (n <= 0) p[i].fd = -1;
+                else into[i]->append(buf, size_t(n));
+            }
         }
         int status = 0;
         bool reaped = false;
@@ -83,6 +97,7 @@ CommandResult RunBackend(const std::vector<std::string>& args) {
         }
     }
     close(out[0]);
+    close(err[0]);
     return result;
 }
 
@@ -169,9 +184,12 @@ private:
     int _port = 0;
 };
 
-// Sends raw bytes to the server and reads what comes back until it closes (bounded).
+// Sends raw bytes to the server and reads what comes back until it closes (bounded). The
+// answer is read while sending, so an early refusal is seen even when the server stops
+// reading a request it will not take.
 struct RawAnswer {
     int status = 0;  // 0 when no status line came back
+    std::string head;
     std::string body;
 };
 // `halfClose` ends the sending side at once, as a client that gives up would; the server
@@ -179,10 +197,6 @@ struct RawAnswer {
 RawAnswer SendRaw(int port, const std::string& bytes, bool halfClose = false) {
     RawAnswer answer;
     int s = socket(AF_INET, SOCK_STREAM, 0);
-    // Longer than the server's own 5 s read timeout: some refusals only come when it runs out.
-    timeval tv{15, 0};
-    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -191,23 +205,36 @@ RawAnswer SendRaw(int port, const std::string& bytes, bool halfClose = false) {
         close(s);
         return answer;
     }
+    fcntl(s, F_SETFL, fcntl(s, F_GETFL) | O_NONBLOCK);
+    // Longer than the server's own 5 s limit for a request: some refusals only come then.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     size_t sent = 0;
-    while (sent < bytes.size()) {
-        ssize_t n = send(s, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        sent += size_t(n);
-    }
-    if (halfClose) shutdown(s, SHUT_WR);
+    bool sending = true;
     std::string all;
-    char buf[4096];
-    for (int i = 0; i < 1000; ++i) {
-        ssize_t n = recv(s, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        all.append(buf, size_t(n));
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (sending && sent == bytes.size()) {
+            if (halfClose) shutdown(s, SHUT_WR);
+            sending = false;
+        }
+        pollfd p{s, short(POLLIN | (sending ? POLLOUT : 0)), 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        if (p.revents & POLLIN) {
+            char buf[4096];
+            ssize_t n = recv(s, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            all.append(buf, size_t(n));
+        } else if (p.revents & POLLOUT) {
+            ssize_t n = send(s, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) sending = false;  // the server stopped reading; its answer may follow
+            else sent += size_t(n);
+        } else if (p.revents & (POLLERR | POLLHUP)) {
+            break;
+        }
     }
     close(s);
     if (all.rfind("HTTP/1.", 0) == 0 && all.size() > 12) answer.status = std::atoi(all.c_str() + 9);
     auto split = all.find("\r\n\r\n");
+    answer.head = all.substr(0, split);
     if (split != std::string::npos) answer.body = all.substr(split + 4);
     return answer;
 }
@@ -215,6 +242,27 @@ RawAnswer SendRaw(int port, const std::string& bytes, bool halfClose = false) {
 std::string Post(const std::string& path, const std::string& body, const std::string& extraHeaders = "") {
     return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: application/json\r\n" +
            extraHeaders + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// A login body for `device` that the server takes.
+std::string LoginBody(const std::string& device) {
+    return R"({"titleId":"korvane","createAccount":true,"os":"","deviceModel":"","deviceId":")" + device + "\"}";
+}
+
+// A login whose head declares one Content-Length per entry of `extra` (the body's own
+// length plus that much), the first one followed by `suffix`.
+std::string PostWithLengths(const std::string& body, const std::vector<size_t>& extra, const std::string& suffix = "") {
+    std::string head = "POST /v1/login HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    for (size_t i = 0; i < extra.size(); ++i)
+        head += "Content-Length: " + std::to_string(body.size() + extra[i]) + (i == 0 ? suffix : "") + "\r\n";
+    return head + "\r\n" + body;
+}
+
+// `count` header lines of about `length` bytes each.
+std::string FillerHeaders(int count, size_t length) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += "X-Filler-" + std::to_string(i) + ": " + std::string(length, 'f') + "\r\n";
+    return out;
 }
 
 // `body` as one chunk and the closing chunk.
@@ -263,7 +311,7 @@ protected:
 };
 
 TEST_F(BackendServerTest, AccountsTitleDataAndGrantsOverARealConnection) {
-    ASSERT_EQ(RunBackendCommand({"set-title-data", "--db", db.path(), "--title", "korvane", "faqURL", "https://faq"}), 0);
+    ASSERT_EQ(RunBackendCommand({"set-title-data", "--db", db.path(), "--create", "--title", "korvane", "faqURL", "https://faq"}), 0);
     ASSERT_EQ(RunBackendCommand({"set-title-data", "--db", db.path(), "--title", "korvane",
                                  "clientVersionCurrentMinimumAndroid", "1.0"}), 0);
     ASSERT_EQ(RunBackendCommand({"set-title-data", "--db", db.path(), "--title", "other", "faqURL", "https://other"}), 0);
@@ -328,7 +376,7 @@ TEST_F(BackendServerTest, AccountsTitleDataAndGrantsOverARealConnection) {
 }
 
 TEST_F(BackendServerTest, CommandLineRefusesBadValuesAndChangesNothing) {
-    ASSERT_EQ(RunBackendCommand({"grant", "--db", db.path(), "--title", "korvane", "--device", "dev-b", "--total", "200"}), 0);
+    ASSERT_EQ(RunBackendCommand({"grant", "--db", db.path(), "--create", "--title", "korvane", "--device", "dev-b", "--total", "200"}), 0);
     const std::vector<std::string> badTotals = {"-1", "abc", "12.5", "99999999999999999999", "", "+5", " 7"};
     for (const auto& total : badTotals)
         EXPECT_NE(RunBackendCommand({"grant", "--db", db.path(), "--title", "korvane", "--device", "dev-b", "--total", total}), 0)
@@ -384,6 +432,15 @@ TEST_F(BackendServerTest, SurvivesMalformedAndOversizedRequests) {
          "POST /v1/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 999999999999\r\n\r\n{}", 413},
         {"unknown path", Post("/v1/admin", "{}"), 404},
         {"wrong method", "GET /v1/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 404},
+        // A body that would be read at one length or the other is no request at all.
+        {"two different lengths", PostWithLengths(LoginBody("dev-two-lengths"), {0, 7}), 400},
+        {"a length that is no number", PostWithLengths(LoginBody("dev-length-list"), {0}, ", 5"), 400},
+        // The head is bounded in lines and in bytes, however short each line is.
+        {"many header lines", Post("/v1/login", LoginBody("dev-many-lines"), FillerHeaders(200, 8)), 431},
+        {"large head", Post("/v1/login", LoginBody("dev-large-head"), FillerHeaders(12, 2048)), 431},
+        {"megabyte of headers", Post("/v1/login", LoginBody("dev-megabyte"), FillerHeaders(1000, 1024)), 431},
+        {"endless header line", Post("/v1/login", LoginBody("dev-endless"), "X-Filler: " + std::string(100000, 'a') + "\r\n"),
+         431},
         {"not HTTP at all", std::string(kNotHttp, sizeof kNotHttp - 1), 0, true},
         {"half a request", "POST /v1/login HTTP/1.1\r\nContent-Length: 50\r\n\r\n{\"ti", 0, true},
         {"empty", "", 0, true},
@@ -406,7 +463,8 @@ TEST_F(BackendServerTest, SurvivesMalformedAndOversizedRequests) {
     EXPECT_NE(reason.body.find("titleDataKeys"), std::string::npos) << reason.body;
 
     // The refused requests made no account.
-    for (const char* device : {"dev-bad", "dev-chunked"}) {
+    for (const char* device : {"dev-bad", "dev-chunked", "dev-two-lengths", "dev-length-list", "dev-many-lines",
+                               "dev-large-head", "dev-megabyte", "dev-endless"}) {
         auto unmade = LoginOverHttp(server.url(), LoginFor(device, false));
         ASSERT_TRUE(unmade.error) << "a refused request made an account for " << device;
         EXPECT_NE(unmade.error->find("404"), std::string::npos) << *unmade.error;
@@ -416,6 +474,89 @@ TEST_F(BackendServerTest, SurvivesMalformedAndOversizedRequests) {
     ASSERT_TRUE(good.result) << good.error.value_or("no answer");
     EXPECT_TRUE(good.result->newlyCreated);
     EXPECT_FALSE(good.result->playerId.empty());
+}
+
+// Clients that send their head a byte at a time each hold a connection, never a worker:
+// good requests are answered meanwhile, and the slow heads are cut off once they have
+// taken longer than the server allows a head (5 s), however often a byte came.
+TEST_F(BackendServerTest, SlowClientsNeitherStarveOthersNorStayConnected) {
+    ServerProcess server(db.path());
+    ASSERT_GT(server.port(), 0);
+    constexpr int kSlow = 64;  // beyond any worker count
+    std::vector<int> slow;
+    for (int i = 0; i < kSlow; ++i) {
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(uint16_t(server.port()));
+        ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        const char start[] = "POST /v1/login HTTP/1.1\r\nX-Slow: ";
+        ASSERT_GT(send(s, start, sizeof start - 1, MSG_NOSIGNAL), 0);
+        slow.push_back(s);
+    }
+    // Whether the server has ended a slow connection: it answered, closed or reset it.
+    auto ended = [](int s) {
+        pollfd p{s, POLLIN, 0};
+        return poll(&p, 1, 0) > 0;
+    };
+    const auto started = std::chrono::steady_clock::now();
+    std::atomic<bool> allEnded{false};
+    std::thread trickle([&] {
+        // A byte per connection every second, well inside any timeout for one read.
+        while (!allEnded && std::chrono::steady_clock::now() - started < std::chrono::seconds(9)) {
+            bool any = false;
+            for (int s : slow) {
+                if (ended(s)) continue;
+                any = true;
+                send(s, "a", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+            if (!any) allEnded = true;
+            for (int i = 0; i < 10 && !allEnded; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+
+    for (int round = 0; round < 3; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        auto a = LoginOverHttp(server.url(), LoginFor("dev-beside-slow-" + std::to_string(round)));
+        EXPECT_TRUE(a.result) << "round " << round << ": " << a.error.value_or("no answer");
+    }
+    trickle.join();
+    int cut = 0, answered408 = 0;
+    for (int s : slow) {
+        if (ended(s)) {
+            ++cut;
+            char buf[64] = {};
+            if (recv(s, buf, sizeof buf - 1, MSG_DONTWAIT) > 0 && std::string(buf).rfind("HTTP/1.1 408", 0) == 0)
+                ++answered408;
+        }
+        close(s);
+    }
+    EXPECT_EQ(cut, kSlow) << "slow heads still held after 9 s";
+    EXPECT_GT(answered408, 0) << "a slow head is told why it was cut";
+    EXPECT_TRUE(server.running());
+}
+
+// Only `serve`, or an explicit --create, makes a database: a misspelt path is an error
+// that names the way to make one, and leaves no file behind.
+TEST_F(BackendServerTest, AdminCommandsMakeNoDatabaseUnasked) {
+    const std::string typo = db.path() + "-typo";
+    const std::vector<std::vector<std::string>> commands = {
+        {"set-title-data", "--db", typo, "--title", "korvane", "faqURL", "https://faq"},
+        {"grant", "--db", typo, "--title", "korvane", "--device", "dev-a", "--total", "5"},
+        {"show", "--db", typo, "--title", "korvane"},
+    };
+    for (const auto& command : commands) {
+        CommandResult r = RunBackend(command);
+        EXPECT_EQ(r.exitCode, 1) << command[0];
+        EXPECT_NE(r.errors.find("--create"), std::string::npos) << command[0] << ": " << r.errors;
+        EXPECT_FALSE(fs::exists(typo)) << command[0] << " made " << typo;
+    }
+    ASSERT_EQ(RunBackendCommand({"grant", "--db", typo, "--create", "--title", "korvane", "--device", "dev-a", "--total", "5"}),
+              0);
+    Json shown = Json::parse(BackendCommandOutput({"show", "--db", typo, "--title", "korvane"}), nullptr, false);
+    ASSERT_TRUE(shown.is_object());
+    EXPECT_EQ(shown["readOnlyData"]["dev-a"]["csSupplyGrant"], "5");
 }
 
 // Several first logins of one device at once still make exactly one account.
@@ -484,7 +625,7 @@ TEST_F(GameLoginOverHttpTest, LoginCreditsTheSupportGrant) {
     const std::string device = store().local_BackendIdentityKey();
     store().setThePlayer_supplies(40);
     store().setThePlayer_emergencygrantedsupplies(200);
-    ASSERT_EQ(RunBackendCommand({"grant", "--db", db.path(), "--title", "korvane", "--device", device, "--total", "500"}), 0);
+    ASSERT_EQ(RunBackendCommand({"grant", "--db", db.path(), "--create", "--title", "korvane", "--device", device, "--total", "500"}), 0);
     ASSERT_EQ(RunBackendCommand({"set-title-data", "--db", db.path(), "--title", "korvane",
                                  "clientVersionCurrentHighestAndroid", "9.9.9"}), 0);
     ServerProcess server(db.path());
@@ -519,7 +660,7 @@ TEST_F(GameLoginOverHttpTest, LoginCreditsTheSupportGrant) {
 
 TEST_F(GameLoginOverHttpTest, ServerDownLoginFailsIsRetriedAndLeavesTheGameAlone) {
     const std::string device = store().local_BackendIdentityKey();
-    ASSERT_EQ(RunBackendCommand({"grant", "--db", db.path(), "--title", "korvane", "--device", device, "--total", "75"}), 0);
+    ASSERT_EQ(RunBackendCommand({"grant", "--db", db.path(), "--create", "--title", "korvane", "--device", device, "--total", "75"}), 0);
     std::string url;
     {
         ServerProcess server(db.path());

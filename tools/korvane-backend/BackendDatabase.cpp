@@ -1,6 +1,7 @@
 #include "BackendDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <vector>
@@ -95,10 +96,15 @@ CREATE TABLE IF NOT EXISTS read_only_data (
 
 } // namespace
 
-std::unique_ptr<BackendDatabase> BackendDatabase::Open(const std::string& path, std::string& error) {
+std::unique_ptr<BackendDatabase> BackendDatabase::Open(const std::string& path, bool mayCreate, std::string& error) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                             nullptr);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (mayCreate ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    if (rc == SQLITE_CANTOPEN && !mayCreate && access(path.c_str(), F_OK) != 0) {
+        error = "no database at " + path + " (pass --create to make a new one)";
+        sqlite3_close(raw);
+        return nullptr;
+    }
     if (rc != SQLITE_OK) {
         error = "cannot open database " + path + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         sqlite3_close(raw);

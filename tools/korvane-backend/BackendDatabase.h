@@ -15,7 +15,8 @@ namespace korvane::server {
 // statement is parameterised. Not safe for concurrent use: the caller serialises.
 class BackendDatabase {
 public:
-    static std::unique_ptr<BackendDatabase> Open(const std::string& path, std::string& error);
+    // Without `mayCreate` a missing file is an error: only an explicit request makes one.
+    static std::unique_ptr<BackendDatabase> Open(const std::string& path, bool mayCreate, std::string& error);
     ~BackendDatabase();
     BackendDatabase(const BackendDatabase&) = delete;
     BackendDatabase& operator=(const BackendDatabase&) = delete;
