@@ -1,6 +1,4 @@
 #pragma once
-#include <memory>
-#include <mutex>
 #include <string>
 
 #include "HttpFrontEnd.h"
@@ -10,9 +8,12 @@ namespace korvane::server {
 class BackendDatabase;
 
 // The reference server's protocol: the two exchanges, with every request checked before it
-// reaches the database.
+// reaches the database. Holds nothing between requests.
 class BackendServer {
 public:
+    // What a client is told to wait before it tries again while the database is unavailable.
+    static constexpr int kRetryAfterSeconds = 5;
+
     BackendServer(BackendDatabase& db, HttpFrontEnd::Limits limits);
     BackendServer(const BackendServer&) = delete;
     BackendServer& operator=(const BackendServer&) = delete;
@@ -23,11 +24,11 @@ public:
     bool Run() { return _http.Run(); }
     void Stop() { _http.Stop(); }
 
+    // Called on the workers, several at once.
     HttpAnswer Handle(const HttpRequest& request);
 
 private:
     BackendDatabase& _db;
-    std::mutex _dbMutex;
     HttpFrontEnd _http;
 };
 
