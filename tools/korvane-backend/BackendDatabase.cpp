@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <tuple>
 
 #include "PostgresConnection.h"
+#include "ServerClock.h"
 #include "SqliteConnection.h"
 
 namespace korvane::server {
@@ -71,11 +71,10 @@ StoreOutcome<T> Success(T value) {
 
 // Times are written by the server, in UTC, in the form SQLite's CURRENT_TIMESTAMP has.
 std::string UtcNow() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
+    const DateTime now = Clock::Get().UtcNow();
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.Year(), now.Month(), now.Day(), now.Hour(),
+                  now.Minute(), now.Second());
     return text;
 }
 

@@ -26,7 +26,7 @@ void ConnectionPool::Return(std::unique_ptr<DatabaseConnection> c) {
 }
 
 std::unique_ptr<ConnectionPool::Lease> ConnectionPool::Acquire(std::string& error) {
-    const auto until = std::chrono::steady_clock::now() + kWaitForFree;
+    const SteadyTime until = SteadyNow() + kWaitForFree;
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
         if (!_idle.empty()) {
@@ -35,12 +35,14 @@ std::unique_ptr<ConnectionPool::Lease> ConnectionPool::Acquire(std::string& erro
             return std::make_unique<Lease>(*this, std::move(c), true);
         }
         if (_open < _max) break;
-        if (_freed.wait_until(lock, until) == std::cv_status::timeout && _idle.empty() && _open >= _max) {
+        const SteadyTime left = until - SteadyNow();
+        if ((left.count() <= 0 || _freed.wait_for(lock, left) == std::cv_status::timeout) && _idle.empty() &&
+            _open >= _max) {
             error = "every database connection stayed busy";
             return nullptr;
         }
     }
-    if (std::chrono::steady_clock::now() - _lastFailure < kReconnectPause) {
+    if (SteadyNow() - _lastFailure < kReconnectPause) {
         error = _lastFailureText;
         return nullptr;
     }
@@ -51,7 +53,7 @@ std::unique_ptr<ConnectionPool::Lease> ConnectionPool::Acquire(std::string& erro
     lock.lock();
     if (!c) {
         --_open;
-        _lastFailure = std::chrono::steady_clock::now();
+        _lastFailure = SteadyNow();
         _lastFailureText = why;
         error = why;
         lock.unlock();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DatabaseConnection.h"
+#include "ServerClock.h"
 
 namespace korvane::server {
 
@@ -56,7 +57,7 @@ private:
     std::condition_variable _freed;
     std::vector<std::unique_ptr<DatabaseConnection>> _idle;
     size_t _open = 0;  // lent out, idle, or being made
-    std::chrono::steady_clock::time_point _lastFailure{};
+    SteadyTime _lastFailure{-1e9};
     std::string _lastFailureText;
 };
 

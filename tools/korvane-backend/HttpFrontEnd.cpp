@@ -69,8 +69,8 @@ struct HttpFrontEnd::Connection {
     int fd = -1;
     Phase phase = Phase::Head;
     bool watched = false;  // registered with the event loop
-    Clock::time_point started;
-    Clock::time_point deadline;  // of the current phase
+    SteadyTime started;
+    SteadyTime deadline;  // of the current phase
     std::string in;
     size_t scanned = 0;    // bytes of `in` searched for the end of the head
     size_t lineStart = 0;  // where the line being searched began
@@ -153,13 +153,13 @@ bool HttpFrontEnd::Run() {
     for (size_t i = 0; i < _limits.workers; ++i) _workers.emplace_back([this] { WorkerLoop(); });
 
     bool stopping = false;
-    Clock::time_point stopBy{};
-    Clock::time_point lastSweep = Clock::now();
+    SteadyTime stopBy{};
+    SteadyTime lastSweep = SteadyNow();
     epoll_event events[256];
     for (;;) {
         if (_stopRequested && !stopping) {
             stopping = true;
-            stopBy = Clock::now() + kStopGrace;
+            stopBy = SteadyNow() + kStopGrace;
             epoll_ctl(_epollFd, EPOLL_CTL_DEL, _listenFd, nullptr);
             close(_listenFd);
             _listenFd = -1;
@@ -173,7 +173,7 @@ bool HttpFrontEnd::Run() {
             bool answering = false;
             for (auto& [id, c] : _connections)
                 answering = answering || c->phase == Connection::Phase::Working || c->phase == Connection::Phase::Writing;
-            if (!answering || Clock::now() > stopBy) break;
+            if (!answering || SteadyNow() > stopBy) break;
         }
         int n = epoll_wait(_epollFd, events, 256, 100);
         for (int i = 0; i < n; ++i) {
@@ -194,8 +194,8 @@ bool HttpFrontEnd::Run() {
             if (c.phase == Connection::Phase::Writing) OnWritable(c);
             else if (c.phase != Connection::Phase::Closed) OnReadable(c);
         }
-        if (Clock::now() - lastSweep >= std::chrono::milliseconds(100)) {
-            lastSweep = Clock::now();
+        if (SteadyNow() - lastSweep >= std::chrono::milliseconds(100)) {
+            lastSweep = SteadyNow();
             SweepDeadlines();
             if (_acceptPaused && _listenFd >= 0 && lastSweep >= _acceptPausedUntil) {
                 _acceptPaused = false;
@@ -230,7 +230,7 @@ void HttpFrontEnd::Accept() {
                 // No descriptor free: rest the listener a moment instead of spinning on it.
                 epoll_ctl(_epollFd, EPOLL_CTL_DEL, _listenFd, nullptr);
                 _acceptPaused = true;
-                _acceptPausedUntil = Clock::now() + std::chrono::milliseconds(100);
+                _acceptPausedUntil = SteadyNow() + std::chrono::milliseconds(100);
             }
             return;
         }
@@ -244,7 +244,7 @@ void HttpFrontEnd::Accept() {
         auto c = std::make_unique<Connection>();
         c->id = _nextId++;
         c->fd = fd;
-        c->started = Clock::now();
+        c->started = SteadyNow();
         c->deadline = c->started + _limits.headDeadline;
         Connection& ref = *c;
         _connections.emplace(c->id, std::move(c));
@@ -370,7 +370,7 @@ void HttpFrontEnd::Answer(Connection& c, const HttpAnswer& answer) {
     c.out = Wire(answer);
     c.sent = 0;
     c.phase = Connection::Phase::Writing;
-    c.deadline = Clock::now() + _limits.writeDeadline;
+    c.deadline = SteadyNow() + _limits.writeDeadline;
     FlushOutput(c);
 }
 
@@ -393,12 +393,12 @@ void HttpFrontEnd::FlushOutput(Connection& c) {
     shutdown(c.fd, SHUT_WR);
     std::string().swap(c.out);
     c.phase = Connection::Phase::Draining;
-    c.deadline = Clock::now() + kDrainTime;
+    c.deadline = SteadyNow() + kDrainTime;
     Watch(c, EPOLLIN);
 }
 
 void HttpFrontEnd::SweepDeadlines() {
-    const auto now = Clock::now();
+    const auto now = SteadyNow();
     std::vector<uint64_t> late;
     for (auto& [id, c] : _connections)
         if (c->phase != Connection::Phase::Working && c->phase != Connection::Phase::Closed && now >= c->deadline)

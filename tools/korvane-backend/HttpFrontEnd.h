@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "ServerClock.h"
+
 namespace korvane::server {
 
 // One request as the handlers see it: read whole, head checked.
@@ -63,7 +65,6 @@ public:
     void Stop();
 
 private:
-    using Clock = std::chrono::steady_clock;
     struct Connection;
 
     void Accept();
@@ -91,7 +92,7 @@ private:
     std::map<uint64_t, std::unique_ptr<Connection>> _connections;
     std::vector<uint64_t> _dropped;
     bool _acceptPaused = false;
-    Clock::time_point _acceptPausedUntil{};
+    SteadyTime _acceptPausedUntil{};
 
     std::mutex _queueMutex;
     std::condition_variable _queueReady;

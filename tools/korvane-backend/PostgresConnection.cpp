@@ -78,9 +78,9 @@ DbResult PostgresConnection::Lost(const std::string& why) {
     return DbResult::Fail(DbStatus::Unavailable, why);
 }
 
-bool PostgresConnection::WaitFor(bool writable, std::chrono::steady_clock::time_point deadline) {
+bool PostgresConnection::WaitFor(bool writable, SteadyTime deadline) {
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyNow());
         if (left.count() <= 0) return false;
         pollfd p{PQsocket(_conn), short(writable ? POLLOUT : POLLIN), 0};
         int n = poll(&p, 1, int(left.count()));
@@ -102,7 +102,7 @@ DbResult PostgresConnection::Execute(const std::string& sql, const std::vector<s
         if (PQstatus(_conn) != CONNECTION_OK) return Lost(why);
         return DbResult::Fail(DbStatus::Failed, why);
     }
-    const auto deadline = std::chrono::steady_clock::now() + kAnswerDeadline;
+    const SteadyTime deadline = SteadyNow() + kAnswerDeadline;
     const std::string late = "the database did not answer within " + std::to_string(kAnswerDeadline.count()) + " ms";
     for (;;) {
         int flushed = PQflush(_conn);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DatabaseConnection.h"
+#include "ServerClock.h"
 
 struct pg_conn;
 
@@ -38,7 +39,7 @@ public:
 
 private:
     explicit PostgresConnection(pg_conn* conn) : _conn(conn) {}
-    bool WaitFor(bool writable, std::chrono::steady_clock::time_point deadline);
+    bool WaitFor(bool writable, SteadyTime deadline);
     DbResult Lost(const std::string& why);
 
     pg_conn* _conn = nullptr;
