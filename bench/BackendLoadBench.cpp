@@ -9,9 +9,7 @@
 // KORVANE_LOAD_BACKEND names another korvane-backend executable to measure (an older build).
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -36,7 +34,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BackendRequests.h"
 #include "backend/BackendProtocol.h"
+#include "support/LoopbackSocket.h"
 
 extern char** environ;
 
@@ -159,19 +159,11 @@ struct Reply {
 // One exchange on a new connection, as the game makes it (bounded by kRequestTimeoutSeconds).
 Reply Exchange(int port, const char* path, const std::string& body) {
     Reply reply;
-    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int s = test_net::ConnectLoopback(port);
     if (s < 0) return reply;
     timeval tv{kRequestTimeoutSeconds, 0};
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(uint16_t(port));
-    if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        close(s);
-        return reply;
-    }
     std::string request = std::string("POST ") + path +
                           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
                           std::to_string(body.size()) + "\r\n\r\n" + body;
@@ -198,13 +190,6 @@ struct Figures {
 };
 
 Figures Load(const std::vector<int>& ports) {
-    BackendLoginRequest login;
-    login.titleId = "korvane";
-    login.os = "Linux 6.1";
-    login.deviceModel = "Load rig";
-    login.titleDataKeys = {"privacyPolicyURL", "termsOfServiceURL", "faqURL", "clientVersionCurrentHighestAndroid",
-                           "clientVersionCurrentMinimumAndroid"};
-    login.readOnlyDataKeys = {"csSupplyGrant"};
     const std::string refresh = BackendProtocol::EncodeTitleDataRequest("korvane");
 
     std::mutex mutex;
@@ -233,11 +218,10 @@ Figures Load(const std::vector<int>& ports) {
                         if (firstError.empty()) firstError = "run took longer than its limit";
                         continue;
                     }
-                    BackendLoginRequest mineLogin = login;
-                    mineLogin.deviceId = device;
                     const auto sent = Clock::now();
-                    Reply r = Exchange(ports[size_t(k) % ports.size()], isLogin ? BackendProtocol::kLoginPath : BackendProtocol::kTitleDataPath,
-                                       isLogin ? BackendProtocol::EncodeLoginRequest(mineLogin) : refresh);
+                    Reply r = Exchange(ports[size_t(k) % ports.size()],
+                                       isLogin ? BackendProtocol::kLoginPath : BackendProtocol::kTitleDataPath,
+                                       isLogin ? BackendProtocol::EncodeLoginRequest(bench::GameLoginRequest(device)) : refresh);
                     mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
                     if (r.status != 200) {
                         ++errors;

@@ -3,8 +3,6 @@
 // keep it from answering others.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +16,7 @@
 
 #include "BackendServerHelpers.h"
 #include "backend/BackendProtocol.h"
+#include "support/LoopbackSocket.h"
 
 namespace korvane {
 namespace {
@@ -144,12 +143,8 @@ TEST_F(BackendHttpLimitsTest, SlowClientsNeitherStarveOthersNorStayConnected) {
     constexpr int kSlow = 64;  // beyond any worker count
     std::vector<int> slow;
     for (int i = 0; i < kSlow; ++i) {
-        int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(uint16_t(server.port()));
-        ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        int s = test_net::ConnectLoopback(server.port());
+        ASSERT_GE(s, 0);
         const char start[] = "POST /v1/login HTTP/1.1\r\nX-Slow: ";
         ASSERT_GT(send(s, start, sizeof start - 1, MSG_NOSIGNAL), 0);
         slow.push_back(s);

@@ -1,8 +1,6 @@
 #include "BackendServerHelpers.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <libpq-fe.h>
 #include <poll.h>
@@ -18,6 +16,7 @@
 #include <thread>
 
 #include "backend/HttpBackendClient.h"
+#include "support/LoopbackSocket.h"
 #include "support/TestFiles.h"
 
 extern char** environ;
@@ -164,15 +163,8 @@ std::vector<std::unique_ptr<ServerProcess>> StartServers(const std::string& dbAd
 
 RawAnswer SendRaw(int port, const std::string& bytes, bool halfClose) {
     RawAnswer answer;
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(uint16_t(port));
-    if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        close(s);
-        return answer;
-    }
+    int s = test_net::ConnectLoopback(port);
+    if (s < 0) return answer;
     fcntl(s, F_SETFL, fcntl(s, F_GETFL) | O_NONBLOCK);
     // Longer than the server's own 5 s limit for a request: some refusals only come then.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
