@@ -191,5 +191,35 @@ TEST_F(BackendHttpLimitsTest, SlowClientsNeitherStarveOthersNorStayConnected) {
     EXPECT_TRUE(server.running());
 }
 
+// A client that asks to be told before it sends its body (as curl does by default for
+// larger bodies) is told so at once, instead of both sides waiting for each other.
+TEST_F(BackendHttpLimitsTest, AClientWaitingToSendItsBodyIsAskedForIt) {
+    ServerProcess server(db.address());
+    ASSERT_GT(server.port(), 0);
+    int s = test_net::ConnectLoopback(server.port());
+    ASSERT_GE(s, 0);
+    const std::string body = LoginBody("dev-continue");
+    const std::string head = "POST /v1/login HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n";
+    ASSERT_EQ(send(s, head.data(), head.size(), MSG_NOSIGNAL), ssize_t(head.size()));
+    auto readSome = [&](std::string& into) {
+        pollfd p{s, POLLIN, 0};
+        char buf[4096];
+        ssize_t n = poll(&p, 1, 3000) > 0 ? recv(s, buf, sizeof buf, 0) : -1;
+        if (n > 0) into.append(buf, size_t(n));
+        return n > 0;
+    };
+    std::string interim;
+    ASSERT_TRUE(readSome(interim)) << "no answer before the body";
+    EXPECT_EQ(interim, "HTTP/1.1 100 Continue\r\n\r\n");
+    ASSERT_EQ(send(s, body.data(), body.size(), MSG_NOSIGNAL), ssize_t(body.size()));
+    std::string answer;
+    while (readSome(answer)) {
+    }
+    close(s);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200 ", 0), 0u) << answer;
+    EXPECT_NE(answer.find("\"newlyCreated\":true"), std::string::npos) << answer;
+}
+
 } // namespace
 } // namespace korvane
