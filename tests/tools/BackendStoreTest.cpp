@@ -143,10 +143,15 @@ TEST_P(BackendStoreTest, SlowDatabaseIsA503WithARetryHintAndLeavesNothingHalfMad
 
     PlayersHeld held(*store);
     ASSERT_TRUE(held.held);
-    // Through the game's client: the refusal comes before it gives up waiting.
-    auto known = LoginOverHttp(server.url(), LoginFor("dev-known"));
-    ASSERT_TRUE(known.error) << "answered while the players were held";
-    EXPECT_NE(known.error->find("HTTP 503: database unavailable, try again later"), std::string::npos) << *known.error;
+    // As many logins at once as the process has workers, through the game's client: each
+    // refusal comes before the client gives up waiting, however many wait together.
+    std::vector<std::pair<std::string, BackendLoginRequest>> logins{{server.url(), LoginFor("dev-known")}};
+    for (int i = 1; i < 8; ++i) logins.emplace_back(server.url(), LoginFor("dev-new-" + std::to_string(i)));
+    for (const auto& answer : AllAtOnce(logins)) {
+        ASSERT_TRUE(answer.error) << "answered while the players were held";
+        EXPECT_NE(answer.error->find("HTTP 503: database unavailable, try again later"), std::string::npos)
+            << *answer.error;
+    }
     RawAnswer a = RawLogin(server.port(), "dev-new");
     EXPECT_EQ(a.status, 503) << a.head;
     EXPECT_EQ(RetryAfter(a), "5") << a.head;

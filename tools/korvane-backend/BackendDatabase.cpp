@@ -171,7 +171,7 @@ std::unique_ptr<BackendDatabase> BackendDatabase::Open(const std::string& addres
                                                       std::string& error) {
     ConnectionPool::Connect connect;
     std::string name = address;
-    auto writeTurn = std::make_shared<std::mutex>();
+    auto writeTurn = std::make_shared<std::timed_mutex>();
     if (PostgresConnection::IsAddress(address)) {
         name = PostgresConnection::Redacted(address);
         connect = [address](std::string& why) -> std::unique_ptr<DatabaseConnection> {
@@ -181,13 +181,13 @@ std::unique_ptr<BackendDatabase> BackendDatabase::Open(const std::string& addres
         connect = [address, writeTurn](std::string& why) -> std::unique_ptr<DatabaseConnection> {
             // Once the schema is there the file is, too; a file deleted under a running
             // server is not made again empty.
-            return SqliteConnection::Open(address, false, writeTurn, why);
+            return SqliteConnection::Open(address, false, SqliteConnection::Role::Later, writeTurn, why);
         };
     }
 
     std::unique_ptr<DatabaseConnection> first;
     if (PostgresConnection::IsAddress(address)) first = connect(error);
-    else first = SqliteConnection::Open(address, options.mayCreate, writeTurn, error);
+    else first = SqliteConnection::Open(address, options.mayCreate, SqliteConnection::Role::First, writeTurn, error);
     if (!first) return nullptr;
 
     std::unique_ptr<BackendDatabase> db(new BackendDatabase(std::move(connect), options.maxConnections));

@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "ServerClock.h"
+
 namespace korvane::server {
 
 namespace {
@@ -19,8 +23,8 @@ constexpr size_t kMaxCachedStatements = 64;
 
 } // namespace
 
-std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path, bool mayCreate,
-                                                         std::shared_ptr<std::mutex> writeTurn, std::string& error) {
+std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path, bool mayCreate, Role role,
+                                                         std::shared_ptr<std::timed_mutex> writeTurn, std::string& error) {
     if (!mayCreate && access(path.c_str(), F_OK) != 0) {
         error = "no database at " + path + " (pass --create to make a new one)";
         return nullptr;
@@ -36,7 +40,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
     std::unique_ptr<SqliteConnection> c(new SqliteConnection(raw, std::move(writeTurn)));
     sqlite3_busy_timeout(raw, kBusyWaitMs);
     // Readers never wait for the writer, and processes share the file safely.
-    DbResult wal = c->Execute("PRAGMA journal_mode=WAL");
+    DbResult wal = role == Role::First ? c->Execute("PRAGMA journal_mode=WAL") : DbResult{DbStatus::Ok, {}, {}};
     if (wal.ok()) wal = c->Execute("PRAGMA synchronous=NORMAL");
     if (!wal.ok()) {
         error = "cannot open database " + path + ": " + wal.error;
@@ -82,8 +86,18 @@ DbResult SqliteConnection::Execute(const std::string& sql, const std::vector<std
 
     // Every write is one statement (or a transaction on a connection of its own, before
     // the others exist), so the turn is held for one statement only.
-    std::unique_lock<std::mutex> turn;
-    if (_writeTurn && !sqlite3_stmt_readonly(stmt)) turn = std::unique_lock<std::mutex>(*_writeTurn);
+    // The wait for the turn counts against the same limit as the wait for the file.
+    std::unique_lock<std::timed_mutex> turn;
+    if (_writeTurn && !sqlite3_stmt_readonly(stmt)) {
+        const SteadyTime asked = SteadyNow();
+        turn = std::unique_lock<std::timed_mutex>(*_writeTurn, std::defer_lock);
+        if (!turn.try_lock_for(std::chrono::milliseconds(kBusyWaitMs))) {
+            sqlite3_clear_bindings(stmt);
+            return DbResult::Fail(DbStatus::Unavailable, "database is busy: other writes of this process take too long");
+        }
+        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyNow() - asked).count();
+        sqlite3_busy_timeout(_db, int(std::max<long long>(1, kBusyWaitMs - waited)));
+    }
     DbResult result;
     result.status = DbStatus::Ok;
     int rc = SQLITE_ROW;
@@ -99,6 +113,7 @@ DbResult SqliteConnection::Execute(const std::string& sql, const std::vector<std
     if (rc != SQLITE_DONE) result = Failure(rc);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    if (turn.owns_lock()) sqlite3_busy_timeout(_db, kBusyWaitMs);
     return result;
 }
 
