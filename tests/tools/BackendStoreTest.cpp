@@ -143,18 +143,25 @@ TEST_P(BackendStoreTest, SlowDatabaseIsA503WithARetryHintAndLeavesNothingHalfMad
 
     PlayersHeld held(*store);
     ASSERT_TRUE(held.held);
-    // As many logins at once as the process has workers, through the game's client: each
-    // refusal comes before the client gives up waiting, however many wait together.
+    // More logins at once than the process has workers, through the game's client: each
+    // refusal comes before the client gives up waiting, however many wait together (those
+    // that wait too long for a worker are refused as a busy server, before the database).
+    // One more, beside them, as raw bytes: its headers carry the retry hint.
     std::vector<std::pair<std::string, BackendLoginRequest>> logins{{server.url(), LoginFor("dev-known")}};
     for (int i = 1; i < 8; ++i) logins.emplace_back(server.url(), LoginFor("dev-new-" + std::to_string(i)));
+    RawAnswer raw;
+    std::thread rawLogin([&] { raw = RawLogin(server.port(), "dev-new"); });
+    int saidDatabase = 0;
     for (const auto& answer : AllAtOnce(logins)) {
         ASSERT_TRUE(answer.error) << "answered while the players were held";
-        EXPECT_NE(answer.error->find("HTTP 503: database unavailable, try again later"), std::string::npos)
-            << *answer.error;
+        EXPECT_EQ(answer.error->rfind("HTTP 503: ", 0), 0u) << *answer.error;
+        EXPECT_NE(answer.error->find("try again later"), std::string::npos) << *answer.error;
+        saidDatabase += answer.error->find("database unavailable") != std::string::npos ? 1 : 0;
     }
-    RawAnswer a = RawLogin(server.port(), "dev-new");
-    EXPECT_EQ(a.status, 503) << a.head;
-    EXPECT_EQ(RetryAfter(a), "5") << a.head;
+    EXPECT_GT(saidDatabase, 0);
+    rawLogin.join();
+    EXPECT_EQ(raw.status, 503) << raw.head;
+    EXPECT_FALSE(RetryAfter(raw).empty()) << raw.head;
     held.Release();
 
     auto unmade = LoginOverHttp(server.url(), LoginFor("dev-new", false));

@@ -350,7 +350,7 @@ void HttpFrontEnd::CheckBody(Connection& c) {
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
         if (_work.size() < _limits.maxQueuedRequests) {
-            _work.emplace_back(c.id, std::move(request));
+            _work.push_back(Job{c.id, SteadyNow(), std::move(request)});
             c.phase = Connection::Phase::Working;
         }
     }
@@ -426,7 +426,7 @@ void HttpFrontEnd::TakeFinishedAnswers() {
 
 void HttpFrontEnd::WorkerLoop() {
     for (;;) {
-        std::pair<uint64_t, HttpRequest> job;
+        Job job;
         {
             std::unique_lock<std::mutex> lock(_queueMutex);
             _queueReady.wait(lock, [this] { return _workersStop || !_work.empty(); });
@@ -435,14 +435,18 @@ void HttpFrontEnd::WorkerLoop() {
             _work.pop_front();
         }
         HttpAnswer answer;
-        try {
-            answer = _handler(job.second);
-        } catch (...) {
-            answer = HttpAnswer{500, BackendProtocol::EncodeError("server error")};
+        if (SteadyNow() - job.queued > _limits.maxQueueWait) {
+            answer = HttpAnswer{503, BackendProtocol::EncodeError("server busy, try again later"), 1};
+        } else {
+            try {
+                answer = _handler(job.request);
+            } catch (...) {
+                answer = HttpAnswer{500, BackendProtocol::EncodeError("server error")};
+            }
         }
         {
             std::lock_guard<std::mutex> lock(_queueMutex);
-            _finished.emplace_back(job.first, std::move(answer));
+            _finished.emplace_back(job.connection, std::move(answer));
         }
         uint64_t one = 1;
         [[maybe_unused]] ssize_t n = write(_wakeFd, &one, sizeof one);

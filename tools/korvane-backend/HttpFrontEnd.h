@@ -44,6 +44,9 @@ public:
         size_t maxConnections = 1024;
         // Requests read whole and waiting for a worker; beyond it the server is busy (503).
         size_t maxQueuedRequests = 4096;
+        // A request that waited longer for a worker is answered busy (503) at once: with the
+        // handler's own bounded wait it would otherwise outlast the client's patience.
+        std::chrono::milliseconds maxQueueWait{1500};
         size_t maxHeadBytes = 16 * 1024;
         size_t maxBodyBytes = 64 * 1024;
         // From the connection's start: the head must be in by the first, the body by the second.
@@ -96,7 +99,12 @@ private:
 
     std::mutex _queueMutex;
     std::condition_variable _queueReady;
-    std::deque<std::pair<uint64_t, HttpRequest>> _work;
+    struct Job {
+        uint64_t connection = 0;
+        SteadyTime queued{};
+        HttpRequest request;
+    };
+    std::deque<Job> _work;
     std::vector<std::pair<uint64_t, HttpAnswer>> _finished;
     bool _workersStop = false;
     std::vector<std::thread> _workers;
