@@ -165,6 +165,22 @@ TEST_P(BackendServerTest, AdminCommandsMakeNoDatabaseUnasked) {
     EXPECT_EQ(shown["readOnlyData"]["dev-a"]["csSupplyGrant"], "5");
 }
 
+// An address that carries a password is named without it, whatever goes wrong.
+TEST(BackendServerCommandLine, APasswordInTheAddressIsNeverPrinted) {
+    const std::string address = "postgresql://korvane:s3cret-word@127.0.0.1:1/korvane";
+    const std::vector<std::vector<std::string>> commands = {
+        {"serve", "--db", address, "--listen", "127.0.0.1:0"},
+        {"migrate", "--db", address},
+        {"show", "--db", address, "--title", "korvane"},
+    };
+    for (const auto& command : commands) {
+        CommandResult r = RunBackend(command);
+        EXPECT_EQ(r.exitCode, 1) << command[0];
+        EXPECT_NE(r.errors.find("postgresql://korvane:***@127.0.0.1:1/korvane"), std::string::npos) << r.errors;
+        EXPECT_EQ((r.output + r.errors).find("s3cret"), std::string::npos) << r.errors;
+    }
+}
+
 // The game's side over a real connection: a store in a temporary folder, the manager with
 // the HTTP client, frames driven by hand on a manual clock while real time lets the
 // exchanges run.
