@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "ServerClock.h"
 
@@ -40,7 +41,14 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
     std::unique_ptr<SqliteConnection> c(new SqliteConnection(raw, std::move(writeTurn)));
     sqlite3_busy_timeout(raw, kBusyWaitMs);
     // Readers never wait for the writer, and processes share the file safely.
-    DbResult wal = role == Role::First ? c->Execute("PRAGMA journal_mode=WAL") : DbResult{DbStatus::Ok, {}, {}};
+    DbResult wal{DbStatus::Ok, {}, {}};
+    if (role == Role::First) {
+        // Another process putting a new file in WAL mode at the same moment holds it
+        // shortly, and SQLite does not wait for that on its own.
+        const SteadyTime until = SteadyNow() + std::chrono::milliseconds(kBusyWaitMs);
+        while ((wal = c->Execute("PRAGMA journal_mode=WAL")).status == DbStatus::Unavailable && SteadyNow() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (wal.ok()) wal = c->Execute("PRAGMA synchronous=NORMAL");
     if (!wal.ok()) {
         error = "cannot open database " + path + ": " + wal.error;
