@@ -1,5 +1,7 @@
 #include "ui/tabs/GameTabManager.h"
 
+#include "ui/UiProbes.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -25,6 +27,13 @@ void GameTabManager::Awake() {
         // Every tab wakes now, so each runs its own creation before the first frame.
         tab->node()->SetActive(true);
     }
+    // Tools outside the hub (the script driver) ask which tab shows.
+    if (_registered)
+        UiProbes::ActiveTabName() = [] {
+            GameTabManager* m = Instance();
+            GameTab* tab = m ? m->mainActiveTab() : nullptr;
+            return tab ? EnumNameString(tab->myTabName()) : std::string();
+        };
 }
 
 void GameTabManager::Start() {
@@ -45,6 +54,7 @@ void GameTabManager::Start() {
 }
 
 void GameTabManager::OnDestroy() {
+    if (_registered) UiProbes::ActiveTabName() = nullptr;
     _lastModalListener.Remove();
     if (_registered) ManagerInstance<GameTabManager>::Unregister(this, "GameTabManager");
 }
