@@ -16,8 +16,9 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
-#include "shell/AppBootstrap.h"
-#include "shell/FrameworkShowcase.h"
+#include "audio/AudioPackageComponent.h"
+#include "audio/SilentAudioBackend.h"
+#include "shell/launch/LaunchScenes.h"
 
 int main(int argc, char** argv) {
     using namespace korvane;
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
         config.windowWidth = 720;
         config.windowHeight = 1280;
         Clock::Set(std::make_shared<ManualClock>(SystemClock().UtcNow()));
+        // Sounds keep game time too, so a stage that waits for its sound is where it should be.
+        AudioPackageComponent::SetBackendFactory([] { return std::make_unique<SilentAudioBackend>(); });
     } else {
         config.backend = Engine::Backend::eWindow;
     }
@@ -90,9 +93,7 @@ int main(int argc, char** argv) {
         std::cerr << "korvane: could not open the " << (screenshot.empty() ? "window" : "offscreen renderer") << "\n";
         return 1;
     }
-    AppBootstrap::CreateManagers(engine);
-    FrameworkShowcase::Register(engine.scenes());
-    engine.scenes().LoadScene(FrameworkShowcase::kSceneName);
+    LaunchScenes::StartGame(engine);
 
     if (!screenshot.empty()) {
         const double frame = 1.0 / 60.0;

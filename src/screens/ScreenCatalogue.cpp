@@ -2,6 +2,7 @@
 
 #include "core/Utility.h"
 #include "platform/Node.h"
+#include "screens/camp/Modal_GenericMessage.h"
 #include "ui/Modal.h"
 
 namespace korvane {
@@ -9,6 +10,7 @@ namespace korvane {
 // One line per screen; each screen's builder lives beside its body class.
 const std::vector<ScreenEntry>& ScreenCatalogue::Entries() {
     static const std::vector<ScreenEntry> entries = {
+        {eModals::eGenericMessage, BuildModal_GenericMessage},
     };
     return entries;
 }

@@ -1,6 +1,6 @@
 #include "ui/ModalTypes.h"
 
-#include "core/Utility_Timers.h"
+#include "rules/CalendarManager.h"
 
 namespace korvane {
 
@@ -27,6 +27,7 @@ std::shared_ptr<UnwrapCards_ModalPassParams> UnwrapCards_ModalPassParams::Create
     return CreateParams(cardPackKey, exitDestination, eModals::eUnwrapCards);
 }
 
-CalendarManager_ModalPassParams::CalendarManager_ModalPassParams() : dayInQuestion(Utility_Timers::LocalNow().Date()) {}
+// The calendar's own idea of today: the local date, marked as local.
+CalendarManager_ModalPassParams::CalendarManager_ModalPassParams() : dayInQuestion(CalendarManager::LocalDateNow()) {}
 
 } // namespace korvane
