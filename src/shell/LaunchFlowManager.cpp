@@ -1,5 +1,6 @@
 #include "shell/LaunchFlowManager.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "audio/SoundManager.h"
@@ -29,6 +30,7 @@ namespace korvane {
 Utility::ConditionalDebug LaunchFlowManager::DEBUG_LAUNCH_FLOW{true, "Launch Flow"};
 
 namespace {
+namespace fs = std::filesystem;
 using Load = std::shared_ptr<AsyncOperation>;
 
 // A scene that is not registered has been warned about by the scene manager; waiting for it
@@ -209,16 +211,20 @@ Sequence LaunchFlowManager::TellSaveProblemsOnce() {
     // Told over the hub: once its screens are there and the launch's fade has cleared.
     co_await Until{[] { return ModalManager::Instance() != nullptr; }};
     co_await Seconds{kFadeStepSeconds};
+    // A path is one long word: the file's name and its folder go on lines of their own.
+    auto where = [](const std::string& key, const std::string& path) {
+        const fs::path p(path);
+        return Strings::Format(key, {Kit::PlainText(p.filename().string()), Kit::PlainText(p.parent_path().string())});
+    };
     std::string title, message;
     if (!damaged.empty()) {
         title = Strings::Get("launch.save.damagedTitle");
-        message = Strings::Format(userData->savesBlocked() ? "launch.save.blockedMessage" : "launch.save.damagedMessage",
-                                  {Kit::PlainText(damaged)});
+        message = where(userData->savesBlocked() ? "launch.save.blockedMessage" : "launch.save.damagedMessage", damaged);
     }
     if (!incomplete.empty()) {
         if (title.empty()) title = Strings::Get("launch.save.incompleteTitle");
         else message += "\n\n";
-        message += Strings::Format("launch.save.incompleteMessage", {Kit::PlainText(incomplete)});
+        message += where("launch.save.incompleteMessage", incomplete);
     }
     Modal_GenericMessage::OkMessage(title, message, ExitDestination::ePopOne, eModals::eNONE);
 }

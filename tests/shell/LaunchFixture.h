@@ -18,6 +18,8 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
+#include "platform/SceneManager.h"
+#include "platform/CanvasGroup.h"
 #include "platform/TestDriver.h"
 #include "shell/AppLaunch.h"
 #include "shell/LaunchFlowManager.h"

@@ -331,7 +331,8 @@ TEST_F(Launch, ASaveThatCouldNotBeReadIsToldOnceAfterTheLaunch) {
         EXPECT_EQ(const_cast<Modal*>(TopScreen())->myModalName(), eModals::eGenericMessage);
         EXPECT_EQ(Text(*engine, "ModalLayer/eGenericMessage/Panel/HeaderArea/Header"), c.title);
         const std::string message = Text(*engine, "ModalLayer/eGenericMessage/Panel/Body/messageText");
-        EXPECT_NE(message.find(kept), std::string::npos) << message;
+        EXPECT_NE(message.find(fs::path(kept).filename().string()), std::string::npos) << message;
+        EXPECT_NE(message.find(fs::path(kept).parent_path().string()), std::string::npos) << message;
 
         ASSERT_TRUE(RunUntil([this] { return driver->CanTap("ModalLayer/eGenericMessage/Panel/Body/Buttons/SelectExit"); }, 2.0));
         ASSERT_TRUE(driver->Tap("ModalLayer/eGenericMessage/Panel/Body/Buttons/SelectExit"));

@@ -170,21 +170,26 @@ def ostrel_gear():
 
 
 def ostrel_bird():
-    """An osprey diving, wings swept, against a pale disc."""
+    """An osprey gliding overhead, against a dark disc."""
     svg = Svg(240, 240)
     svg.circle(120, 120, 112, radial(svg, 'disc', 120, 110, 112, ((0, '#2a3146', 1), (1, '#141926', 1))))
     svg.circle(120, 120, 112, 'none', ' stroke="%s" stroke-opacity="0.6" stroke-width="3"' % BRASS)
-    wing = BONE
-    # Wings: two swept blades; body: a teardrop; head with the dark eye stripe of the osprey.
-    svg.path('M120 108 C96 84 62 70 26 74 C58 86 80 104 96 128 Z', fill=wing)
-    svg.path('M120 108 C144 84 178 70 214 74 C182 86 160 104 144 128 Z', fill=wing)
-    svg.path('M104 122 L120 102 L136 122 L128 176 L120 196 L112 176 Z', fill=wing)
-    svg.path('M112 176 L120 214 L128 176 Z', fill=BRASS)
-    svg.circle(120, 100, 14, wing)
-    svg.path('M106 98 L134 98 L130 104 L110 104 Z', fill=INK)
-    svg.poly([(116, 110), (124, 110), (120, 124)], EMBER)
-    for x0, x1 in ((40, 92), (200, 148)):
-        svg.line(x0, 80, x1, 110, '#a9b2c3', 2)
+    wing, shade = BONE, '#b9b2a2'
+    # Seen from below as it glides: crooked wings (shoulder, wrist, long primaries), a narrow
+    # body and a fan of tail, and the dark band through the eye that marks an osprey.
+    for side in (-1, 1):
+        def x(v):
+            return 120 + side * v
+        svg.path('M%s 104 L%s 84 L%s 96 L%s 120 L%s 124 L%s 116 L%s 126 L%s 118 L%s 128 L%s 122 L%s 130 Z' % (
+            f(x(10)), f(x(52)), f(x(104)), f(x(100)), f(x(88)), f(x(80)), f(x(70)), f(x(62)), f(x(50)), f(x(40)), f(x(14))),
+            fill=wing)
+        svg.path('M%s 92 L%s 86 L%s 98 L%s 104 Z' % (f(x(52)), f(x(62)), f(x(92)), f(x(60))), fill=shade)
+        svg.circle(x(58), 106, 5, INK, ' fill-opacity="0.55"')
+    svg.path('M110 100 Q120 86 130 100 L128 150 L120 160 L112 150 Z', fill=wing)
+    svg.path('M112 150 L104 180 L120 174 L136 180 L128 150 Z', fill=shade)
+    svg.circle(120, 94, 11, wing)
+    svg.path('M109 92 L131 92 L128 97 L112 97 Z', fill=INK)
+    svg.poly([(117, 102), (123, 102), (120, 110)], EMBER)
     return svg.text()
 
 
@@ -200,6 +205,8 @@ def story_card():
     stars(svg, rng, 60, 600)
     svg.circle(540, 210, 54, '#f0e6d2', ' fill-opacity="0.16"')
     svg.circle(540, 210, 40, '#f0e6d2', ' fill-opacity="0.22"')
+    # The town, the river and the camp sit high, to leave the lower third to the story text.
+    svg.group('translate(0,-90)')
     skyline(svg, rng, 720, '#1c1720', 210, (20, 52))
     # Relay masts of the Ashgrid, each with a red eye and its glow.
     for x, h in ((140, 330), (420, 410), (610, 300)):
@@ -215,24 +222,31 @@ def story_card():
     # Wires between the masts.
     svg.path('M140 400 Q280 470 420 320', stroke='#140f16', width=3)
     svg.path('M420 320 Q515 440 610 430', stroke='#140f16', width=3)
-    hills(svg, rng, 780, '#130f14', 40, 8)
+    hills(svg, rng, 770, '#130f14', 34, 8)
     # The river, with the masts' red light on it.
-    svg.rect(0, 780, 720, 120, svg.grad('river', '#1a1016', '#0c0a0e', 780, 900))
+    svg.rect(0, 770, 720, 110, svg.grad('river', '#1a1016', '#0c0a0e', 770, 880))
     for i in range(14):
         x = rng.uniform(40, 680)
-        y = rng.uniform(790, 890)
+        y = rng.uniform(780, 870)
         svg.rect(x, y, rng.uniform(30, 90), 2, EYE, ' fill-opacity="%s"' % f(rng.uniform(0.08, 0.25)))
-    # The near bank: the camp's one fire and two figures.
-    svg.rect(0, 900, 720, 380, '#09080b')
-    svg.circle(170, 905, 70, radial(svg, 'fire', 170, 905, 70, ((0, '#ffb347', 0.6), (1, '#ffb347', 0))))
-    svg.poly([(150, 915), (170, 868), (190, 915)], '#ffb347')
-    svg.poly([(160, 915), (170, 886), (180, 915)], '#fff1c4')
-    for x, s in ((230, 1.0), (258, 0.9)):
-        svg.circle(x, 846 + (1 - s) * 40, 10 * s, '#09080b')
-        svg.poly([(x - 11 * s, 915), (x - 9 * s, 858 + (1 - s) * 40), (x + 9 * s, 858 + (1 - s) * 40), (x + 11 * s, 915)], '#09080b')
-    # The reading area: a dark band that fades up into the picture.
-    svg.rect(0, 900, 720, 380, svg.grad('read', '#09080b', '#050407', 900, 1280))
-    svg.rect(60, 936, 600, 2, BRASS, ' fill-opacity="0.5"')
+    # The near bank: the camp's one fire and two figures beside it.
+    svg.path('M0 880 Q180 862 360 874 T720 868 V1280 H0 Z', fill='#09080b')
+    svg.circle(200, 884, 90, radial(svg, 'fire', 200, 884, 90, ((0, '#ffb347', 0.55), (1, '#ffb347', 0))))
+    svg.poly([(178, 900), (200, 846), (222, 900)], '#ffb347')
+    svg.poly([(190, 900), (200, 868), (210, 900)], '#fff1c4')
+    svg.rect(170, 898, 60, 6, '#2a1a10', 3)
+    for x, s, lean in ((262, 1.0, 4), (292, 0.86, -3)):
+        top = 820 + (1 - s) * 60
+        svg.circle(x + lean, top, 11 * s, '#050407')
+        svg.poly([(x - 13 * s, 904), (x - 9 * s + lean, top + 12 * s), (x + 9 * s + lean, top + 12 * s), (x + 13 * s, 904)], '#050407')
+    svg.end()
+    # The reading area under the story text: the bank darkens down to black.
+    svg.rect(0, 1100, 720, 180, '#09080b')
+    svg.defs.append('<linearGradient id="read" gradientUnits="userSpaceOnUse" x1="0" y1="830" x2="0" y2="960">'
+                    '<stop offset="0" stop-color="#050407" stop-opacity="0"/>'
+                    '<stop offset="1" stop-color="#050407" stop-opacity="1"/></linearGradient>')
+    svg.rect(0, 830, 720, 130, 'url(#read)')
+    svg.rect(0, 960, 720, 320, '#050407')
     return svg.text()
 
 
@@ -316,7 +330,7 @@ def name_panel():
     """The frame of the name entry: a terminal window with a title band and bracketed corners.
     640x560; the layout keeps it at that size."""
     svg = Svg(640, 560)
-    svg.rect(4, 4, 632, 552, INK, 18, ' fill-opacity="0.94" stroke="%s" stroke-width="3"' % BRASS)
+    svg.rect(4, 4, 632, 552, INK, 18, ' stroke="%s" stroke-width="3"' % BRASS)
     svg.rect(4, 4, 632, 86, svg.grad('band', '#232a3d', NIGHT, 4, 90), 18)
     svg.rect(4, 70, 632, 20, NIGHT)
     svg.rect(4, 88, 632, 2, BRASS, ' fill-opacity="0.6"')
@@ -386,8 +400,9 @@ def hack_core():
 
 def hack_scanline():
     svg = Svg(560, 28)
-    svg.rect(0, 0, 560, 28, svg.grad('fade', SIGNAL, SIGNAL, 0, 0, 0, 560), ' fill-opacity="0.12"')
-    svg.rect(0, 12, 560, 4, SIGNAL, ' fill-opacity="0.8"')
+    svg.rect(0, 0, 560, 28, SIGNAL, ' fill-opacity="0.10"')
+    svg.rect(0, 8, 560, 12, SIGNAL, ' fill-opacity="0.14"')
+    svg.rect(0, 12, 560, 4, SIGNAL, ' fill-opacity="0.85"')
     return svg.text()
 
 
