@@ -43,15 +43,6 @@ void LogoSplashHandler::Awake() {
     SplashParts::SetAlpha(gearCanvasGroup.get(), 0.0f);
 }
 
-void LogoSplashHandler::Start() { ready = registered(); }
-
-void LogoSplashHandler::PresentLogo(float initialFadeInTime) {
-    if (_presentation.IsRunning()) return;
-    SplashParts::SetAlpha(SplashParts::GroupOf(this), 1.0f);
-    _presentationHeld = true;
-    _presentation = StartSequence(Presentation(initialFadeInTime));
-}
-
 Sequence LogoSplashHandler::Presentation(float t) {
     const bool bypass = GlobalSettings::BYPASS_LICENSE_SPLASH;
     t = bypass ? SplashParts::kBypassFadeSeconds : std::max(t, 0.01f);
@@ -61,14 +52,10 @@ Sequence LogoSplashHandler::Presentation(float t) {
         if (auto* animator = gearAnimator.get()) animator->SetTrigger(kBeginAnimationTrigger);
         co_await SoundManager::PlaySoundAndWaitUntilFinished(std::string(kSound));
     }
-    _presentationHeld = false;
+    DropPresentationHandle();
     SplashParts::FadeScreenToFull(eFadeColor::eBlack, t);
     co_await Seconds{t};
     RemoveLogoHandler();
-}
-
-void LogoSplashHandler::RemoveLogoHandler() {
-    if (node()) node()->Destroy();
 }
 
 } // namespace korvane

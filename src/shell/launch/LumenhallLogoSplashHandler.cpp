@@ -36,14 +36,6 @@ void LumenhallLogoSplashHandler::Awake() {
     if (auto* white = whiteFadePanel.get(); white && white->node()) white->node()->SetActive(false);
 }
 
-void LumenhallLogoSplashHandler::Start() { ready = registered(); }
-
-void LumenhallLogoSplashHandler::PresentLogo(float initialFadeInTime) {
-    if (_presentation.IsRunning()) return;
-    SplashParts::SetAlpha(SplashParts::GroupOf(this), 1.0f);
-    _presentation = StartSequence(Presentation(initialFadeInTime));
-}
-
 Sequence LumenhallLogoSplashHandler::Presentation(float t) {
     const bool bypass = GlobalSettings::BYPASS_LICENSE_SPLASH;
     if (bypass) t = SplashParts::kBypassFadeSeconds;
@@ -59,11 +51,8 @@ Sequence LumenhallLogoSplashHandler::Presentation(float t) {
     co_await Until{[this] { return allowRemove; }};
     SplashParts::FadeScreenToFull(eFadeColor::eWhite, t);
     co_await Seconds{t};
+    DropPresentationHandle();
     RemoveLogoHandler();
-}
-
-void LumenhallLogoSplashHandler::RemoveLogoHandler() {
-    if (node()) node()->Destroy();
 }
 
 } // namespace korvane

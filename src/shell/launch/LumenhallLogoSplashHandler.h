@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/Object.h"
-#include "platform/Sequence.h"
-#include "shell/launch/LaunchSceneHandler.h"
+#include "shell/launch/LogoSplash.h"
 
 namespace korvane {
 
@@ -11,7 +10,7 @@ class Scene;
 // The licensor's logo, "Framework - LumenhallLogo Splash": ink on white paper. It shows for
 // its sting and at least 1.2 seconds in all, then fades the screen to white and removes
 // itself once it has leave.
-class LumenhallLogoSplashHandler : public LaunchSceneHandler<LumenhallLogoSplashHandler> {
+class LumenhallLogoSplashHandler : public LogoSplash<LumenhallLogoSplashHandler> {
 public:
     static constexpr const char* kSound = "itslumenhall";
     static constexpr double kMinimumDisplaySeconds = 1.2;
@@ -21,20 +20,15 @@ public:
     bool allowRemove = false;
     bool atFullDisplay = false;
 
-    void PresentLogo(float initialFadeInTime);
     void AllowRemovePresentLogo() { allowRemove = true; }
-    bool presentationActive() const { return _presentation.IsRunning(); }
-    void RemoveLogoHandler();
 
     void Awake() override;
-    void Start() override;
     std::string TypeName() const override { return "LumenhallLogoSplashHandler"; }
 
     static void BuildScene(Scene& scene);
 
-private:
-    Sequence Presentation(float t);
-    SequenceHandle _presentation;
+protected:
+    Sequence Presentation(float t) override;
 };
 
 } // namespace korvane

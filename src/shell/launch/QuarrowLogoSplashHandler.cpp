@@ -33,15 +33,6 @@ void QuarrowLogoSplashHandler::Awake() {
     SplashParts::SetAlpha(whiteFadePanel.get(), 1.0f);
 }
 
-void QuarrowLogoSplashHandler::Start() { ready = registered(); }
-
-void QuarrowLogoSplashHandler::PresentLogo(float initialFadeInTime) {
-    if (_presentation.IsRunning()) return;
-    SplashParts::SetAlpha(SplashParts::GroupOf(this), 1.0f);
-    _presentationHeld = true;
-    _presentation = StartSequence(Presentation(initialFadeInTime));
-}
-
 Sequence QuarrowLogoSplashHandler::Presentation(float t) {
     const bool bypass = GlobalSettings::BYPASS_LICENSE_SPLASH;
     if (bypass) t = SplashParts::kBypassFadeSeconds;
@@ -49,16 +40,12 @@ Sequence QuarrowLogoSplashHandler::Presentation(float t) {
     co_await Seconds{t};
     atFullDisplay = true;
     if (!bypass) co_await SoundManager::PlaySoundAndWaitUntilFinished(std::string(kSound));
-    _presentationHeld = false;
+    DropPresentationHandle();
     // It stays until the launch has loaded the save.
     co_await Until{[this] { return allowRemove; }};
     SplashParts::FadeScreenToFull(eFadeColor::eWhite, t);
     co_await Seconds{t};
     RemoveLogoHandler();
-}
-
-void QuarrowLogoSplashHandler::RemoveLogoHandler() {
-    if (node()) node()->Destroy();
 }
 
 } // namespace korvane

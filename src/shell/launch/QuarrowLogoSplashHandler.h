@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/Object.h"
-#include "platform/Sequence.h"
-#include "shell/launch/LaunchSceneHandler.h"
+#include "shell/launch/LogoSplash.h"
 
 namespace korvane {
 
@@ -12,7 +11,7 @@ class Scene;
 // sting, and stays at full display until the launch gives it leave (the save has loaded);
 // then it fades the screen to white and removes itself. Its own group's alpha is the logo's
 // visibility.
-class QuarrowLogoSplashHandler : public LaunchSceneHandler<QuarrowLogoSplashHandler> {
+class QuarrowLogoSplashHandler : public LogoSplash<QuarrowLogoSplashHandler> {
 public:
     static constexpr const char* kSound = "itsquarrow";
 
@@ -20,22 +19,15 @@ public:
     bool allowRemove = false;
     bool atFullDisplay = false;
 
-    // Ignored while a presentation runs.
-    void PresentLogo(float initialFadeInTime);
     void AllowRemovePresentLogo() { allowRemove = true; }
-    bool presentationActive() const { return _presentationHeld; }
-    void RemoveLogoHandler();
 
     void Awake() override;
-    void Start() override;
     std::string TypeName() const override { return "QuarrowLogoSplashHandler"; }
 
     static void BuildScene(Scene& scene);
 
-private:
-    Sequence Presentation(float t);
-    SequenceHandle _presentation;
-    bool _presentationHeld = false;
+protected:
+    Sequence Presentation(float t) override;
 };
 
 } // namespace korvane
