@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     std::string screenshot;
     double after = 3.0;
     app.add_flag("--version", version, "Print the version and exit");
-    app.add_flag("--bypass-splash", GlobalSettings::BYPASS_LICENSE_SPLASH, "Shorten the logo splashes");
+    app.add_flag("--bypass-splash", GlobalSettings::BYPASS_LICENSE_SPLASH,
+                 "Shorten the logo and launch splashes: the hub comes in moments, with no input");
     app.add_flag("--debug-options", GlobalSettings::ALLOW_DEBUG_OPTIONS, "Show the debug button");
     app.add_flag("--debug-logs", GlobalSettings::ALLOW_DEBUG_LOGS, "Write the debug lines");
     app.add_flag("--bypass-ftue", GlobalSettings::BYPASS_FTUE, "Skip the tutorial");
