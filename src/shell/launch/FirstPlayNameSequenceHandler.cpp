@@ -200,9 +200,10 @@ void FirstPlayNameSequenceHandler::Update(float) {
     // The skip prompt blinks for as long as the handler lives.
     const double now = engine()->time();
     if (now - _blinkNoted < kSkipPromptBlinkSeconds) return;
+    // The words blink with the strip they sit on (the label's parent).
     if (Label* message = skipButtonMessage.get()) {
-        Node* n = message->node()->parent() ? message->node()->parent() : message->node();
-        n->SetActive(!n->activeSelf());
+        Node* prompt = message->node()->parent() ? message->node()->parent() : message->node();
+        prompt->SetActive(!prompt->activeSelf());
     }
     _blinkNoted = now;
 }
