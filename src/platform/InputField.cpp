@@ -21,7 +21,7 @@ void InputField::SetText(const std::string& text) {
     _text = t;
     _caretTime = 0.0f;  // the caret shows while the text changes
     Show();
-    if (onValueChanged) onValueChanged(_text);
+    onValueChanged.Invoke(_text);
 }
 
 void InputField::Show() {
@@ -44,7 +44,7 @@ void InputField::OnFocusChanged(bool focused) {
     _focused = focused;
     _caretTime = 0;
     Show();
-    if (was && !focused && onEndEdit) onEndEdit(_text);
+    if (was && !focused) onEndEdit.Invoke(_text);
 }
 
 void InputField::OnTextInput(const std::string& utf8) {

@@ -3,6 +3,7 @@
 #include "platform/Node.h"
 #include "platform/SceneManager.h"
 #include "screens/ScreenCatalogue.h"
+#include "ui/Modal.h"
 #include "ui/ModalManager.h"
 #include "ui/kit/Kit.h"
 
@@ -23,7 +24,7 @@ void MainApplicationScene::Register(SceneManager& scenes) {
         // Made inactive and filled before it wakes, so its creation sees every screen.
         Node* managerNode = scene.CreateRoot("ModalManager", false);
         auto* modals = managerNode->AddComponent<ModalManager>();
-        modals->maModals = frames;
+        for (Modal* f : frames) modals->maModals.push_back(f);
         managerNode->SetActive(true);
     });
 }

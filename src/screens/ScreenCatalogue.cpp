@@ -1,8 +1,15 @@
 #include "screens/ScreenCatalogue.h"
 
 #include "core/Utility.h"
-#include "platform/Node.h"
+#include "screens/camp/Modal_ClientUpdate.h"
+#include "screens/camp/Modal_Daily_Top.h"
+#include "screens/camp/Modal_Debug_Top.h"
 #include "screens/camp/Modal_GenericMessage.h"
+#include "screens/camp/Modal_Settings_Credits.h"
+#include "screens/camp/Modal_Settings_Top.h"
+#include "screens/camp/Modal_Supplies_Status.h"
+#include "screens/camp/Modal_Troops_Store.h"
+#include "platform/Node.h"
 #include "ui/Modal.h"
 
 namespace korvane {
@@ -10,7 +17,16 @@ namespace korvane {
 // One line per screen; each screen's builder lives beside its body class.
 const std::vector<ScreenEntry>& ScreenCatalogue::Entries() {
     static const std::vector<ScreenEntry> entries = {
-        {eModals::eGenericMessage, BuildModal_GenericMessage},
+        {eModals::eDebug_Top, &Modal_Debug_Top::Build},
+        {eModals::eGenericMessage, &Modal_GenericMessage::Build},
+        {eModals::eDaily_Top, &Modal_Daily_Top::Build},
+        {eModals::eSettings_Top, &Modal_Settings_Top::Build},
+        {eModals::eSettings_Credits, &Modal_Settings_Credits::Build},
+        {eModals::eUpdate_ForcedOrOptional, &Modal_ClientUpdate::Build},
+        {eModals::eSupplies_Summary, &Modal_Supplies_Status::Build},
+        {eModals::eTroops_Store, &Modal_Troops_Store::Build},
+        {eModals::eTroops_Store_Confirmation, &Modal_Troops_Store_Confirmation::Build},
+        {eModals::eTroops_Store_CantAfford, &Modal_Troops_Store_CantAfford::Build},
     };
     return entries;
 }

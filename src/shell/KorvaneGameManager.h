@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "core/ManagerInstance.h"
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 
 namespace korvane {
 

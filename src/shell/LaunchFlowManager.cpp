@@ -59,7 +59,7 @@ void LaunchFlowManager::Awake() {
 
 void LaunchFlowManager::Start() {
     if (!_registered) return;
-    ShowSplashBridge(true);
+    if (!_launchFinished) ShowSplashBridge(true);
     Device::RequestAdvertisingIdentifier([](const std::string&, bool) {});
 }
 
@@ -84,6 +84,12 @@ void LaunchFlowManager::BeginRelaunchFlow() {
     ++_relaunchCount;
     Utility::ConditionalDebugLog(DEBUG_LAUNCH_FLOW, "BeginRelaunchFlow");
     if (onRelaunch) onRelaunch();
+}
+
+void LaunchFlowManager::StartedWithoutTheLaunch() {
+    _launchFinished = true;
+    ShowSplashBridge(false);
+    StartSequence(TellSaveProblemsOnce());
 }
 
 void LaunchFlowManager::BeginLaunchFlow() {

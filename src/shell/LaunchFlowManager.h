@@ -6,7 +6,7 @@
 #include "core/ManagerInstance.h"
 #include "platform/Object.h"
 #include "platform/Sequence.h"
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 
 namespace korvane {
 
@@ -42,6 +42,9 @@ public:
     bool launchRunning() const { return _launchHandle.IsRunning(); }
     // True once the main application has been let in.
     bool launchFinished() const { return _launchFinished; }
+    // The game started at the hub without the launch (LaunchScenes::StartAtTheHub): no splash
+    // bridge, and what the launch tells after its end is told now.
+    void StartedWithoutTheLaunch();
 
     // The relaunch hook after a long absence: no steps yet; tests and later work can watch it.
     void BeginRelaunchFlow();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Node.h"
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 
 namespace korvane {
 

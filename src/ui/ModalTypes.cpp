@@ -2,6 +2,8 @@
 
 #include "rules/CalendarManager.h"
 
+#include "core/Utility_Timers.h"
+
 namespace korvane {
 
 std::shared_ptr<PresentStory_ModalPassParams> PresentStory_ModalPassParams::CreateParams(Guid cardPackKey) {
@@ -27,7 +29,6 @@ std::shared_ptr<UnwrapCards_ModalPassParams> UnwrapCards_ModalPassParams::Create
     return CreateParams(cardPackKey, exitDestination, eModals::eUnwrapCards);
 }
 
-// The calendar's own idea of today: the local date, marked as local.
 CalendarManager_ModalPassParams::CalendarManager_ModalPassParams() : dayInQuestion(CalendarManager::LocalDateNow()) {}
 
 } // namespace korvane

@@ -114,6 +114,8 @@ protected:
         auto* launch = LaunchFlowManager::Instance();
         return launch && launch->launchFinished();
     }
+    // The launch has let the main application in, and it has replaced the launch's scenes.
+    bool InTheHub() const { return LaunchFinished() && engine->scenes().IsLoaded("Game - Main Application"); }
 
     // Through the logos to the story card, tapped as soon as it takes the tap.
     void RunPastTheStoryCard() {
@@ -128,7 +130,7 @@ protected:
     // Confirms what the field holds and lets the launch end in the hub.
     void AcceptAndRunToTheHub() {
         ASSERT_TRUE(driver->Tap(kAccept));
-        ASSERT_TRUE(RunUntil([this] { return LaunchFinished() && engine->scenes().IsLoaded("Game - Main Application"); }));
+        ASSERT_TRUE(RunUntil([this] { return InTheHub(); }));
     }
 };
 

@@ -219,7 +219,9 @@ TEST_F(Launch, AReturnFromTheBackgroundRelaunchesOnlyAfterMoreThanADayAndNeverDu
     auto* launch = LaunchFlowManager::Instance();
     ASSERT_TRUE(launch->launchRunning());
     int backCalls = 0;
-    background->AddOnBackFromBackground([&] { ++backCalls; });
+    Node* listener = engine->CreateNode("Listener");
+    engine->DontDestroyOnLoad(listener);  // kept when the main application replaces the launch
+    background->OnBackFromBackground.Add(listener, [&] { ++backCalls; });
     engine->NotifyApplicationPause(true);
     clock->Advance(TimeSpan::FromDays(3));
     engine->NotifyApplicationPause(false);
@@ -330,12 +332,12 @@ TEST_F(Launch, ASaveThatCouldNotBeReadIsToldOnceAfterTheLaunch) {
         EXPECT_TRUE(LaunchFinished()) << "told after the launch";
         EXPECT_EQ(const_cast<Modal*>(TopScreen())->myModalName(), eModals::eGenericMessage);
         EXPECT_EQ(Text(*engine, "ModalLayer/eGenericMessage/Panel/HeaderArea/Header"), c.title);
-        const std::string message = Text(*engine, "ModalLayer/eGenericMessage/Panel/Body/messageText");
+        const std::string message = Text(*engine, "ModalLayer/eGenericMessage/Panel/Body/Message");
         EXPECT_NE(message.find(fs::path(kept).filename().string()), std::string::npos) << message;
         EXPECT_NE(message.find(fs::path(kept).parent_path().string()), std::string::npos) << message;
 
-        ASSERT_TRUE(RunUntil([this] { return driver->CanTap("ModalLayer/eGenericMessage/Panel/Body/Buttons/SelectExit"); }, 2.0));
-        ASSERT_TRUE(driver->Tap("ModalLayer/eGenericMessage/Panel/Body/Buttons/SelectExit"));
+        ASSERT_TRUE(RunUntil([this] { return driver->CanTap("ModalLayer/eGenericMessage/Panel/Body/SelectExit"); }, 2.0));
+        ASSERT_TRUE(driver->Tap("ModalLayer/eGenericMessage/Panel/Body/SelectExit"));
         EXPECT_EQ(TopScreen(), nullptr);
         Advance(5.0);
         EXPECT_EQ(TopScreen(), nullptr) << "told once";

@@ -16,8 +16,8 @@
 #include "shell/ContentLoader.h"
 #include "shell/KorvaneGameManager.h"
 #include "shell/LaunchFixture.h"
-#include "shell/ManagerRoot.h"
-#include "shell/PersistAcrossLoads.h"
+#include "platform/ManagerRoot.h"
+#include "platform/PersistAcrossLoads.h"
 #include "shell/UserDataManagerComponent.h"
 #include "shell/launch/LogoSplashHandler.h"
 #include "shell/launch/LumenhallLogoSplashHandler.h"
@@ -198,8 +198,11 @@ TEST_F(LaunchParts, TheHackingAnimationsLastAFewSecondsAndHaveTheirArt) {
         ASSERT_NE(clip, nullptr) << c.animation;
         EXPECT_GE(clip->duration, 2.0f) << c.animation;
         EXPECT_LE(clip->duration, 5.0f) << c.animation;
-        for (const auto& bone : data->bones)
-            if (!bone.sprite.empty()) EXPECT_NE(Resources::LoadSprite(bone.sprite), nullptr) << bone.sprite;
+        for (const auto& bone : data->bones) {
+            if (!bone.sprite.empty()) {
+                EXPECT_NE(Resources::LoadSprite(bone.sprite), nullptr) << bone.sprite;
+            }
+        }
     }
 }
 
@@ -259,7 +262,7 @@ TEST_F(LaunchParts, TheWindowsEventsAreTheApplications) {
     GlobalSettings::BYPASS_LICENSE_SPLASH = true;
     StartGame(Engine::Backend::eOffscreen);
     ASSERT_TRUE(engine->ok());
-    ASSERT_TRUE(RunUntil([this] { return LaunchFinished(); }, 10.0));
+    ASSERT_TRUE(RunUntil([this] { return InTheHub(); }, 10.0));
     auto* background = BackgroundManager::Instance();
     const DateTime launchedAt = clock->UtcNow();
     struct Case {
@@ -274,7 +277,7 @@ TEST_F(LaunchParts, TheWindowsEventsAreTheApplications) {
         {"shown", SDL_WINDOWEVENT_SHOWN, false},
     };
     int backCalls = 0;
-    background->AddOnBackFromBackground([&] { ++backCalls; });
+    background->OnBackFromBackground.Add(engine->CreateNode("Listener"), [&] { ++backCalls; });
     for (const auto& c : cases) {
         const int callsBefore = backCalls;
         background->mBackgroundTime = launchedAt;
@@ -283,7 +286,9 @@ TEST_F(LaunchParts, TheWindowsEventsAreTheApplications) {
         engine->Frame(1.0 / 60.0);
         const bool paused = background->mBackgroundTime != launchedAt;
         EXPECT_EQ(paused, c.paused) << c.what;
-        if (!c.paused && c.event != SDL_WINDOWEVENT_FOCUS_LOST) EXPECT_EQ(backCalls, callsBefore + 1) << c.what;
+        if (!c.paused && c.event != SDL_WINDOWEVENT_FOCUS_LOST) {
+            EXPECT_EQ(backCalls, callsBefore + 1) << c.what;
+        }
     }
     EXPECT_EQ(backCalls, 2) << "a return after each of the two moves to the background, nothing else";
 

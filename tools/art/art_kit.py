@@ -128,6 +128,39 @@ def camp_backdrop():
     return svg.text()
 
 
+def slider_track():
+    # 200x24, slice 12 left and right.
+    svg = Svg(200, 24)
+    svg.rect(1, 4, 198, 16, INK, 8, ' stroke="%s" stroke-opacity="0.5" stroke-width="2"' % BRASS)
+    return svg.text()
+
+
+def slider_fill():
+    svg = Svg(200, 24)
+    svg.rect(1, 4, 198, 16, svg.grad('fill', EMBER_HI, EMBER_LO, 4, 20), 8)
+    return svg.text()
+
+
+def slider_handle():
+    svg = Svg(64, 64)
+    svg.circle(32, 34, 26, EMBER_EDGE)
+    svg.circle(32, 31, 26, svg.grad('knob', BONE, BRASS, 5, 57))
+    svg.circle(32, 31, 10, INK, ' fill-opacity="0.35"')
+    return svg.text()
+
+
+def music_icon(on):
+    svg = Svg(64, 64)
+    svg.poly([(10, 24), (22, 24), (36, 12), (36, 52), (22, 40), (10, 40)], BONE)
+    if on:
+        for r in (12, 20):
+            svg.path('M%d %d A%d %d 0 0 1 %d %d' % (40, 32 - r, r, r, 40, 32 + r), stroke=BRASS, width=4)
+    else:
+        svg.line(42, 22, 58, 42, '#e0604c', 5)
+        svg.line(58, 22, 42, 42, '#e0604c', 5)
+    return svg.text()
+
+
 def images():
     return {
         'ui_panel': panel(NIGHT, 0.97, BRASS, 1.0),
@@ -144,6 +177,11 @@ def images():
         'ui_tab_on': tab(True),
         'ui_tab_off': tab(False),
         'ui_glow': glow(),
+        'ui_slider_track': slider_track(),
+        'ui_slider_fill': slider_fill(),
+        'ui_slider_handle': slider_handle(),
+        'ui_music_on': music_icon(True),
+        'ui_music_off': music_icon(False),
         'ui_backdrop': backdrop(),
         'ui_camp_backdrop': camp_backdrop(),
     }

@@ -12,12 +12,14 @@ void SetExitCode(int code) { gExitCode = code; }
 void AddContentCommands(CLI::App& app);  // ContentCommands.cpp
 void AddSaveCommands(CLI::App& app);     // SaveCommands.cpp
 void AddCombatCommands(CLI::App& app);   // CombatCommands.cpp
+void AddPurchaseCommands(CLI::App& app); // PurchaseCommands.cpp
 
 void AddCommands(CLI::App& app) {
     // One call per group of subcommands, in the order `--help` lists them.
     AddContentCommands(app);
     AddSaveCommands(app);
     AddCombatCommands(app);
+    AddPurchaseCommands(app);
     (void)app;
 }
 

@@ -1,8 +1,5 @@
 #include "screens/camp/Modal_GenericMessage.h"
 
-#include <memory>
-
-#include "core/Utility.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Node.h"
@@ -13,40 +10,33 @@
 
 namespace korvane {
 
-Modal* BuildModal_GenericMessage(Node* modalLayer) {
-    ModalScreenParts parts = Kit::ModalScreen(modalLayer, eModals::eGenericMessage, "", {640, 760});
-    Label* message = Kit::Text(parts.body, "messageText", TextClass::eBody);
+Modal* Modal_GenericMessage::Build(Node* modalLayer) {
+    auto parts = Kit::ModalScreen(modalLayer, eModals::eGenericMessage, "", {620, 640});
+    Label* message = Kit::Text(parts.body, "Message", TextClass::eBody);
     message->node()->SetAnchors({0, 0}, {1, 1});
     message->node()->size = {0, -(Theme::kButtonHeight + Theme::kGap)};
     message->node()->pivot = {0.5f, 0};
     message->node()->anchoredPosition = {0, 0};
-    Node* row = Kit::ButtonRow(parts.body);
-    Button* ok = Kit::MakeButton(row, "SelectExit", Strings::Get("common.ok"), ButtonStyle::ePrimary, "button_accept");
-
+    Button* ok = Kit::MakeButton(parts.body, "SelectExit", Strings::Get("common.ok"), ButtonStyle::ePrimary,
+                                 "button_accept");
+    ok->node()->Place({0.5f, 1}, {0, 0}, {320, Theme::kButtonHeight});
     auto* body = parts.root->AddComponent<Modal_GenericMessage>();
-    body->frame = parts.frame;
     body->messageText = message;
-    ok->AddOnClick([screen = Ref<Modal_GenericMessage>(body)] {
-        if (auto* s = screen.get()) s->SelectExit();
-    });
+    ok->onClick.Add(body, [body] { body->SelectExit(); });
     return parts.frame;
 }
 
 void Modal_GenericMessage::OkMessage(const std::string& title, const std::string& msg, ExitDestination exitDestination,
                                      eModals destinationModal) {
-    auto* modals = ModalManager::Instance();
-    if (!modals) {
-        Utility::DebugWarning("Modal_GenericMessage", "no modal manager to show the message \"" + title + "\"");
-        return;
-    }
-    modals->PushModal(eModals::eGenericMessage,
-                      std::make_shared<GlobalMessage_ModalPassParams>(exitDestination, destinationModal, title, msg));
+    if (auto* modals = ModalManager::Instance())
+        modals->PushModal(eModals::eGenericMessage,
+                          std::make_shared<GlobalMessage_ModalPassParams>(exitDestination, destinationModal, title, msg));
 }
 
 void Modal_GenericMessage::RefreshOnEachEntry() {
     auto params = GetPassedInData<GlobalMessage_ModalPassParams>();
-    if (auto* f = frame.get()) f->OverrideModalHeaderText(params ? params->title : std::string());
-    if (auto* m = messageText.get()) m->SetText(params ? params->message : std::string());
+    if (Modal* frame = node()->GetComponent<Modal>()) frame->OverrideModalHeaderText(params ? params->title : "");
+    if (Label* m = messageText.get()) m->SetText(params ? params->message : "");
 }
 
 void Modal_GenericMessage::SelectExit() {

@@ -10,13 +10,13 @@ class Label;
 class Modal;
 class Node;
 
-// The general message box (eGenericMessage): a title in the frame's header, the message
-// below it, and one button that leaves the way the caller asked.
+// The game's message box: a title, a message and one button that leaves the way its caller
+// asked for.
 class Modal_GenericMessage : public ModalBody {
 public:
-    Ref<Modal> frame;
     Ref<Label> messageText;
 
+    static Modal* Build(Node* modalLayer);
     // How other screens show a message.
     static void OkMessage(const std::string& title, const std::string& msg, ExitDestination exitDestination,
                           eModals destinationModal);
@@ -27,7 +27,5 @@ public:
     void SelectExit();
     std::string TypeName() const override { return "Modal_GenericMessage"; }
 };
-
-Modal* BuildModal_GenericMessage(Node* modalLayer);
 
 } // namespace korvane

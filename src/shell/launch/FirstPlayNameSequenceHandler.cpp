@@ -141,33 +141,20 @@ std::string FirstPlayNameSequenceHandler::NameForStoring(const std::string& type
 
 void FirstPlayNameSequenceHandler::Awake() {
     if (!RegisterOrStandDown()) return;
-    Ref<FirstPlayNameSequenceHandler> self(this);
     if (auto* field = tmpInputField.get()) {
-        field->onValueChanged = [self](const std::string&) {
-            if (auto* h = self.get()) h->InputBoxValueChanged();
-        };
-        field->onEndEdit = [self](const std::string&) {
-            if (auto* h = self.get()) h->InputBoxEndEdit();
-        };
-        field->onFocus = [self](bool focused) {
-            if (auto* h = self.get()) focused ? h->InputBoxSelected() : h->InputBoxDeselect();
-        };
+        field->onValueChanged.Add(this, [this](const std::string&) { InputBoxValueChanged(); });
+        field->onEndEdit.Add(this, [this](const std::string&) { InputBoxEndEdit(); });
+        field->onFocus.Add(this, [this](bool focused) { focused ? InputBoxSelected() : InputBoxDeselect(); });
         // Return confirms as the accept button does, and only when it could be pressed.
-        field->onSubmit = [self] {
-            auto* h = self.get();
-            Button* accept = h ? h->acceptButton.get() : nullptr;
+        field->onSubmit.Add(this, [this] {
+            Button* accept = acceptButton.get();
             if (accept && accept->IsInteractable()) accept->Click();
-        };
-    }
-    if (auto* accept = acceptButton.get())
-        accept->AddOnClick([self] {
-            if (auto* h = self.get()) h->UserOK();
         });
+    }
+    if (auto* accept = acceptButton.get()) accept->onClick.Add(this, [this] { UserOK(); });
     if (Node* skip = skipButtonCanvas.get())
-        if (auto* button = skip->Find("SkipRequested") ? skip->Find("SkipRequested")->GetComponent<Button>() : nullptr)
-            button->AddOnClick([self] {
-                if (auto* h = self.get()) h->SkipRequested();
-            });
+        if (Node* n = skip->Find("SkipRequested"))
+            if (auto* button = n->GetComponent<Button>()) button->onClick.Add(this, [this] { SkipRequested(); });
 }
 
 void FirstPlayNameSequenceHandler::Start() {

@@ -79,9 +79,7 @@ void KorvaneLaunchSplashHandler::BuildScene(Scene& scene) {
     handler->skipButtonArea = tapArea->node();
     handler->tapToSkipText = prompt;
     handler->storyTypewriter = typewriter;
-    tapArea->AddOnClick([h = Ref<KorvaneLaunchSplashHandler>(handler)] {
-        if (auto* self = h.get()) self->SkipAreaTapped();
-    });
+    tapArea->onClick.Add(handler, [handler] { handler->SkipAreaTapped(); });
 }
 
 void KorvaneLaunchSplashHandler::Awake() {

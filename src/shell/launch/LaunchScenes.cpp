@@ -17,9 +17,9 @@
 #include "shell/ImageManager.h"
 #include "shell/KorvaneGameManager.h"
 #include "shell/LaunchFlowManager.h"
-#include "shell/ManagerRoot.h"
+#include "platform/ManagerRoot.h"
 #include "shell/ModelManager.h"
-#include "shell/PersistAcrossLoads.h"
+#include "platform/PersistAcrossLoads.h"
 #include "shell/ResourceManager.h"
 #include "shell/UserDataManagerComponent.h"
 #include "shell/launch/FirstPlayNameSequenceHandler.h"
@@ -27,6 +27,8 @@
 #include "shell/launch/LogoSplashHandler.h"
 #include "shell/launch/LumenhallLogoSplashHandler.h"
 #include "shell/launch/QuarrowLogoSplashHandler.h"
+#include "shell/purchasing/InAppPurchaseManager.h"
+#include "state/UserDataManager.h"
 #include "ui/HUDFullscreenFadeManager.h"
 #include "ui/InputBlockManager.h"
 
@@ -72,6 +74,8 @@ void BuildLateManagers(Scene& scene) {
     ManagerRootNode<BackendManagerComponent>(scene, "BackendManager");
     ManagerRootNode<ModelManager<ClientVersionManager>>(scene, "ClientVersionManager", "ClientVersionManager");
     ManagerRootNode<CalendarManagerComponent>(scene, "CalendarManager");
+    // Purchases paid in an earlier run are granted once the save has loaded.
+    ManagerRootNode<InAppPurchaseManager>(scene, "InAppPurchaseManager");
 }
 } // namespace
 
@@ -100,6 +104,20 @@ void LaunchScenes::Register(Engine& engine) {
 void LaunchScenes::StartGame(Engine& engine) {
     Register(engine);
     engine.scenes().LoadScene(kFirstScene);
+}
+
+void LaunchScenes::StartAtTheHub(Engine& engine) {
+    Register(engine);
+    // The launch counts as done: the first scene's trigger stands down.
+    AppLaunch::launched = true;
+    SceneManager& scenes = engine.scenes();
+    for (const char* name : {kFirstScene, kHUDUtils, kMainAudio, kEarlyManagers})
+        scenes.LoadScene(name, LoadSceneMode::eAdditive);
+    if (auto* userData = UserDataManager::Instance(); userData && !UserDataManager::StartedInitialLoad())
+        userData->LoadLocalSave();
+    scenes.LoadScene(kLateManagers, LoadSceneMode::eAdditive);
+    scenes.LoadScene(MainApplicationScene::kSceneName);
+    if (auto* launch = LaunchFlowManager::Instance()) launch->StartedWithoutTheLaunch();
 }
 
 } // namespace korvane

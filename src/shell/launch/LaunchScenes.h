@@ -30,6 +30,9 @@ public:
     static void Register(Engine& engine);
     // Registers the scenes and starts the game on the first one.
     static void StartGame(Engine& engine);
+    // The managers as the launch leaves them (the save loaded) and the main application at
+    // once, without the splashes or the name entry: screen tests and a quick look at the hub.
+    static void StartAtTheHub(Engine& engine);
 };
 
 } // namespace korvane

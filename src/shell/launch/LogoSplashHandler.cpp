@@ -26,8 +26,9 @@ void LogoSplashHandler::BuildScene(Scene& scene) {
     gear->node()->Place({0.5f, 0.5f}, {0, -120}, {400, 400});
     auto* animator = gear->node()->AddComponent<Animator>();
     // The gear makes a third of a turn over the sting, easing in and out like a heavy wheel.
-    animator->OnTrigger(kBeginAnimationTrigger, [turning = Ref<Node>(gear->node())] {
-        if (Node* g = turning.get()) Tweens::Rotate(g, g->rotation + 120.0f, 1.4f).SetEase(Ease::eSineInOut);
+    Node* turning = gear->node();
+    animator->OnTrigger(turning, kBeginAnimationTrigger, [turning] {
+        Tweens::Rotate(turning, turning->rotation + 120.0f, 1.4f).SetEase(Ease::eSineInOut);
     });
     Kit::Picture(gearPanel, "Osprey", "launch_ostrel_bird")->node()->Place({0.5f, 0.5f}, {0, -120}, {236, 236});
     SplashParts::Line(gearPanel, "Name", TextClass::eDisplay, "launch.ostrel.name", 170, 110);

@@ -7,12 +7,12 @@ namespace korvane {
 void NameEntryField::OnKey(int keycode) {
     const bool submit = keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER;
     InputField::OnKey(keycode);
-    if (submit && onSubmit) onSubmit();
+    if (submit) onSubmit.Invoke();
 }
 
 void NameEntryField::OnFocusChanged(bool focused) {
     InputField::OnFocusChanged(focused);
-    if (onFocus) onFocus(focused);
+    onFocus.Invoke(focused);
 }
 
 } // namespace korvane

@@ -1,6 +1,5 @@
 #pragma once
-#include <functional>
-
+#include "platform/Event.h"
 #include "platform/InputField.h"
 
 namespace korvane {
@@ -9,8 +8,8 @@ namespace korvane {
 // Enter) confirming the entry, as the phone keyboard's Done key does.
 class NameEntryField : public InputField {
 public:
-    std::function<void()> onSubmit;
-    std::function<void(bool focused)> onFocus;
+    Event<> onSubmit;
+    Event<bool> onFocus;  // true: the field has the keyboard
 
     void OnKey(int keycode) override;
     void OnFocusChanged(bool focused) override;

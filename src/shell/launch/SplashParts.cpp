@@ -5,7 +5,7 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/SceneManager.h"
-#include "shell/PersistAcrossLoads.h"
+#include "platform/PersistAcrossLoads.h"
 #include "shell/launch/LaunchScenes.h"
 #include "ui/HUDFullscreenFadeManager.h"
 #include "ui/kit/Kit.h"

@@ -7,6 +7,7 @@
 #include "platform/Label.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Node.h"
+#include "platform/Slider.h"
 #include "ui/FontFitter.h"
 #include "ui/Modal.h"
 
@@ -24,6 +25,7 @@ void SliceFor(Image* image, const char* sprite) {
     else if (s == "ui_divider") image->slice = {60, 0, 60, 0};
     else if (s.rfind("ui_tab", 0) == 0) image->SetSlice(28);
     else if (s.rfind("ui_panel", 0) == 0) image->SetSlice(32);
+    else if (s == "ui_slider_track" || s == "ui_slider_fill") image->slice = {12, 0, 12, 0};
 }
 } // namespace
 
@@ -107,6 +109,37 @@ Button* Kit::TouchArea(Node* parent, const std::string& operationName, const std
     button->pressedScale = 0.98f;
     if (!sound.empty()) n->AddComponent<PlaySoundOnButtonClick>()->soundClipToPlayAsString = sound;
     return button;
+}
+
+Slider* Kit::MakeSlider(Node* parent, const std::string& operationName) {
+    Node* n = parent->CreateChild(operationName);
+    n->size = {400, 64};
+    auto* hit = n->AddComponent<Image>(Color::Clear());  // the whole height takes the finger
+    (void)hit;
+    // The bar is as tall as the track; the fill grows inside it from the left.
+    Node* bar = n->CreateChild("Bar");
+    bar->SetAnchors({0, 0.5f}, {1, 0.5f});
+    bar->size = {0, 24};
+    Node* track = bar->CreateChild("Track");
+    track->Stretch();
+    auto* trackImage = track->AddComponent<Image>();
+    trackImage->SetSpriteByName("ui_slider_track");
+    trackImage->raycastTarget = false;
+    SliceFor(trackImage, "ui_slider_track");
+    Node* fill = bar->CreateChild("Fill");
+    auto* fillImage = fill->AddComponent<Image>();
+    fillImage->SetSpriteByName("ui_slider_fill");
+    fillImage->raycastTarget = false;
+    SliceFor(fillImage, "ui_slider_fill");
+    Node* knob = n->CreateChild("Handle");
+    knob->size = {56, 56};
+    auto* knobImage = knob->AddComponent<Image>();
+    knobImage->SetSpriteByName("ui_slider_handle");
+    knobImage->raycastTarget = false;
+    auto* slider = n->AddComponent<Slider>();
+    slider->fill = fill;
+    slider->handle = knob;
+    return slider;
 }
 
 Node* Kit::Panel(Node* parent, const std::string& name, PanelStyle style) {

@@ -12,6 +12,7 @@ class Image;
 class Label;
 class Modal;
 class Node;
+class Slider;
 
 enum class ButtonStyle { ePrimary, eSecondary, eDanger, eGhost };
 enum class PanelStyle { eRaised, eInset, eCard, eHeaderBar, eFooterBar, ePlaque };
@@ -48,6 +49,9 @@ public:
     // A touch area without a face (a card, a list row, a region of the screen).
     static Button* TouchArea(Node* parent, const std::string& operationName,
                              const std::string& sound = "button_general");
+
+    // A horizontal slider named after its operation, from 0 to 1, with a track, a fill and a knob.
+    static Slider* MakeSlider(Node* parent, const std::string& operationName);
 
     static Node* Panel(Node* parent, const std::string& name, PanelStyle style = PanelStyle::eRaised);
     // A thin brass rule across its parent's width, `height` tall, placed by the caller.

@@ -1,4 +1,4 @@
-#include "shell/PersistAcrossLoads.h"
+#include "platform/PersistAcrossLoads.h"
 
 #include "platform/Engine.h"
 #include "platform/Node.h"

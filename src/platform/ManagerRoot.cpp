@@ -1,6 +1,6 @@
-#include "shell/ManagerRoot.h"
+#include "platform/ManagerRoot.h"
 
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 
 namespace korvane {
 

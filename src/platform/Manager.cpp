@@ -1,4 +1,4 @@
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 
 #include "platform/Node.h"
 
