@@ -344,9 +344,11 @@ void Engine::PumpEvents() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 Utility_Platform::SetScreenSize(e.window.data1, e.window.data2);
-            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            // Minimised or hidden is the phone's background; back on screen is the return.
+            // Losing the focus alone is not: the game keeps running beside other windows.
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
                 NotifyApplicationPause(true);
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                 NotifyApplicationPause(false);
             break;
         default: break;

@@ -19,6 +19,7 @@ void InputField::SetText(const std::string& text) {
         return;
     }
     _text = t;
+    _caretTime = 0.0f;  // the caret shows while the text changes
     Show();
     onValueChanged.Invoke(_text);
 }

@@ -22,6 +22,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The typing loop never outlives its text: a typewriter that goes away stops it.
+    void OnDisable() override;
+    void OnDestroy() override;
     std::string TypeName() const override { return "RichTextTypewriter"; }
 
     void TypeText();

@@ -219,8 +219,8 @@ protected:
     void PendTodaysReward() {
         auto record = CalendarManager::PlayerDaysPlayed();
         record->RevokePlayForDay(CalendarManager::LocalDateNow());
-        calendar->CheckIfUncollectedForToday();
-        ASSERT_TRUE(calendar->pendingDailyPlayReward());
+        CalendarManager::Instance()->CheckIfUncollectedForToday();
+        ASSERT_TRUE(CalendarManager::Instance()->pendingDailyPlayReward());
     }
 };
 
@@ -231,7 +231,8 @@ protected:
 
 TEST_F(HubAtMidnightTest, TheDailyScreenWaitsForTheScreenInFrontAndComesTheFrameAfterItCloses) {
     OpenHub();
-    calendar->BeginDailyTracking();
+    CalendarManager* calendar = CalendarManager::Instance();
+    ASSERT_NE(calendar, nullptr);
     Advance(1.0);
     EXPECT_FALSE(calendar->pendingDailyPlayReward()) << "today was credited when the game began";
     ASSERT_TRUE(Tap("SelectSettings"));
