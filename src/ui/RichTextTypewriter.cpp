@@ -22,6 +22,9 @@ void RichTextTypewriter::SaveLimitOnce() {
 
 void RichTextTypewriter::Start() { SaveLimitOnce(); }
 
+// Deactivation and destruction both pass here, and both stop the typing sequence.
+void RichTextTypewriter::OnDisable() { StopTypingAudio(); }
+
 void RichTextTypewriter::TypeText() {
     // Typing may be asked for before the first frame; the saved limit must come first.
     SaveLimitOnce();
