@@ -153,7 +153,13 @@ void Label::SetMaxVisibleCharacters(int n) {
     _maxVisible = n;
     _dirty = true;  // the fit is made on the whole text, so typing never changes the size
 }
-int Label::visibleLength() const { return RichText::VisibleLength(_text); }
+int Label::visibleLength() const { return _plainText ? RichText::CodePoints(_text) : RichText::VisibleLength(_text); }
+void Label::SetPlainText(bool plain) {
+    if (plain == _plainText) return;
+    _plainText = plain;
+    MarkDirty();
+}
+std::vector<RichTextRun> Label::Runs() const { return _plainText ? RichText::Plain(_text) : RichText::Parse(_text); }
 void Label::SetColor(Color c) {
     if (c == _color) return;
     _color = c;
@@ -173,7 +179,7 @@ void Label::SetWrap(bool wrap) {
 
 bool Label::Refresh() {
     Vec2 rs = node() ? node()->RectSize() : Vec2{0, 0};
-    auto runs = RichText::Parse(_text);
+    auto runs = Runs();
     // Measured as it will be drawn: glyph widths do not scale exactly with the pixel size.
     float ps = _rasterPixelScale > 0 ? _rasterPixelScale : 1.0f;
     if (!_autoSize) {
@@ -228,7 +234,7 @@ void Label::Draw(DrawContext& ctx) {
         _fitRectSize = rs;
         _texture.reset();
         float ps = ctx.pixelScale;
-        auto runs = RichText::Parse(_text);
+        auto runs = Runs();
         float size = fontSize();
         float nominal = _autoSize ? _fontSizeMax : _fontSize;
         TextLayout lay = Lay(runs, _font, size, nominal, _color, rs.x, _wrap, ps);

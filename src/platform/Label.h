@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/RichText.h"
 
 namespace korvane {
 
@@ -24,6 +25,10 @@ public:
 
     const std::string& text() const { return _text; }
     void SetText(const std::string& text);
+    // Plain-text mode: the text is shown exactly as it is, markup characters included (what a
+    // player typed). Off by default.
+    bool plainText() const { return _plainText; }
+    void SetPlainText(bool plain);
 
     // The font family by name ("DejaVuSans", "DejaVuSerif", "DejaVuSansMono", ...).
     const std::string& font() const { return _font; }
@@ -66,6 +71,7 @@ public:
 
 private:
     void MarkDirty() { _dirty = _fitDirty = true; }
+    std::vector<RichTextRun> Runs() const;
 
     std::string _text;
     std::string _font = "DejaVuSans";
@@ -79,6 +85,7 @@ private:
     HAlign _hAlign = HAlign::eCenter;
     VAlign _vAlign = VAlign::eMiddle;
     bool _wrap = true;
+    bool _plainText = false;
 
     bool _dirty = true;
     bool _fitDirty = true;

@@ -188,6 +188,32 @@ TEST_F(Headless, InputFieldTakesTextWhileFocusedUpToItsLimit) {
     EXPECT_EQ(ended, "Mara ");
 }
 
+TEST_F(Headless, TypedTextIsShownAsTyped) {
+    const std::vector<std::string> typed{"<b>Mara</b>", "<color=#ff0000>Vale", "a</noparse>b<noparse>c", "<size=90>x", "plain"};
+    for (const auto& t : typed) {
+        // Put inside markup with Escape, it reads back exactly and takes the markup around it.
+        std::string joined;
+        for (auto& r : RichText::Parse("<b>" + RichText::Escape(t) + "</b>")) {
+            EXPECT_TRUE(r.bold) << t;
+            EXPECT_FALSE(r.hasColor) << t;
+            joined += r.text;
+        }
+        EXPECT_EQ(joined, t);
+        EXPECT_EQ(RichText::VisibleLength(RichText::Escape(t)), RichText::CodePoints(t)) << t;
+
+        // An input field shows it through a plain-text label.
+        Node* n = engine.CreateNode("field");
+        n->Place({0.5f, 0.5f}, {0, 0}, {600, 80});
+        auto* field = n->AddComponent<InputField>();
+        field->textLabel = n->CreateChild("text")->AddComponent<Label>();
+        field->SetText(t);
+        EXPECT_EQ(field->textLabel->text(), t);
+        EXPECT_EQ(field->textLabel->visibleLength(), RichText::CodePoints(t)) << t;
+        n->Destroy();
+        engine.RunFrames(1);
+    }
+}
+
 TEST_F(Headless, SliderFollowsThePointerAndClamps) {
     Node* n = engine.CreateNode("slider");
     n->Place({0.5f, 0.5f}, {0, 0}, {400, 40});
