@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_keycode.h>
+#include <SDL_ttf.h>
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/CanvasGroup.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/Fonts.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/InputField.h"
@@ -495,4 +497,39 @@ TEST_F(Headless, RevealingCharactersNeverChangesTheFittedSize) {
         engine.RunFrames(1);
         EXPECT_FLOAT_EQ(l->fontSize(), full) << n;
     }
+}
+
+TEST(FontsTest, FamiliesAreFoundByNameThroughFontconfig) {
+    if (!TTF_WasInit()) {
+        ASSERT_EQ(TTF_Init(), 0);
+    }
+    struct Case {
+        std::string family;
+        bool bold;
+        std::string face;
+    } cases[] = {
+        {"DejaVuSans", false, "DejaVu Sans"},
+        {"DejaVuSans", true, "DejaVu Sans"},
+        {"DejaVu Sans Mono", false, "DejaVu Sans Mono"},
+        {"DejaVuSerif", true, "DejaVu Serif"},
+    };
+    for (const auto& c : cases) {
+        std::string path = Fonts::PathFor(c.family, c.bold);
+        TTF_Font* f = TTF_OpenFont(path.c_str(), 20);
+        ASSERT_NE(f, nullptr) << c.family << " at " << path;
+        EXPECT_EQ(std::string(TTF_FontFaceFamilyName(f)), c.face);
+        EXPECT_EQ(std::string(TTF_FontFaceStyleName(f)).find("Bold") != std::string::npos, c.bold) << c.family;
+        TTF_CloseFont(f);
+    }
+    LogCapture log;
+    std::string fallback = Fonts::PathFor("NoSuchFamilyAnywhere", false);
+    EXPECT_TRUE(log.HasWarningContaining("no font family NoSuchFamilyAnywhere, using ")) << "says what it took instead";
+    EXPECT_TRUE(std::filesystem::is_regular_file(fallback));
+}
+
+TEST_F(TempAssets, AFontShippedWithTheGameComesFirst) {
+    std::filesystem::create_directories(dir / "fonts");
+    std::filesystem::copy_file(Fonts::PathFor("DejaVuSansMono", false), dir / "fonts" / "CampStencil.ttf");
+    EXPECT_EQ(Fonts::PathFor("CampStencil", false), (dir / "fonts" / "CampStencil.ttf").string());
+    EXPECT_NE(Fonts::Get("CampStencil", false, 24), nullptr);
 }
