@@ -9,19 +9,24 @@
 namespace korvane {
 
 class Texture;
+namespace label_layout {
+struct Line;
+}
 
 // A rich-text label (see RichText for the markup). It wraps at its rect's width, can show
 // only its first N visible characters, and can size its font automatically: the largest
 // whole size between the minimum and the maximum at which the wrapped text fits its rect.
-// The text is rasterised once and drawn from the cached texture until something that
-// changes its look changes (text, limit, size, colour, font, alignment, rect size).
+// The text is laid out and rasterised whole, once, and drawn from the cached texture until
+// something that changes its look changes (text, size, colour, font, alignment, rect size).
+// A visible-character limit (typing) and the colour's opacity only change what is drawn of it.
 class Label : public Component {
 public:
     enum class HAlign { eLeft, eCenter, eRight };
     enum class VAlign { eTop, eMiddle, eBottom };
 
-    Label() = default;
-    explicit Label(std::string t, float size = 32.0f) : _text(std::move(t)), _fontSize(size) {}
+    Label();
+    explicit Label(std::string t, float size = 32.0f);
+    ~Label() override;
 
     const std::string& text() const { return _text; }
     void SetText(const std::string& text);
@@ -70,8 +75,11 @@ public:
     uint64_t ownRasterisations() const { return _rasterisations; }
 
 private:
+    struct TextRaster;
     void MarkDirty() { _dirty = _fitDirty = true; }
     std::vector<RichTextRun> Runs() const;
+    void Rasterise(const DrawContext& ctx, Vec2 rectSize);
+    float RevealedWidth(const label_layout::Line& line, int shown) const;
 
     std::string _text;
     std::string _font = "DejaVuSans";
@@ -93,6 +101,7 @@ private:
     Vec2 _fitRectSize{-1.0f, -1.0f};
     float _rasterPixelScale = 0.0f;
     std::shared_ptr<Texture> _texture;
+    std::unique_ptr<TextRaster> _layout;
     const void* _textureRenderer = nullptr;
     uint64_t _rasterisations = 0;
 };

@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/Clock.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/RichText.h"
 #include "platform/Node.h"
 
 using namespace korvane;
@@ -64,5 +68,63 @@ TEST(OffscreenTest, ScreenshotShowsLayersInOrderWithGroupOpacity) {
     Uint32 grey = PixelAt(s, 700, 1270);
     EXPECT_NEAR(int(grey & 0xff), 128, 3) << "half opacity over black";
     SDL_FreeSurface(s);
+    std::filesystem::remove(path);
+}
+
+namespace {
+// Pixels of a screenshot region as 0xRRGGBB values.
+std::vector<Uint32> Region(SDL_Surface* s, int x0, int y0, int w, int h) {
+    std::vector<Uint32> out;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) out.push_back(PixelAt(s, x, y));
+    return out;
+}
+} // namespace
+
+TEST(OffscreenTest, ATypedLabelShowsExactlyTheTextTypedSoFar) {
+    ScopedManualClock clock;
+    Engine::Config config;
+    config.backend = Engine::Backend::eOffscreen;
+    config.windowWidth = 720;
+    config.windowHeight = 1280;
+    Engine engine(config);
+    ASSERT_TRUE(engine.ok());
+    const std::string story = "Supplies run low at the camp. <b>Move out</b> at dawn and keep to the river road.";
+    // The story cut where the typing has got to: inside the first word, on a later line after
+    // a bold run, and at the start of a word further down.
+    const std::string typedSoFar[] = {"Sup", "Supplies run low at the camp. <b>Move out</b>",
+                                      "Supplies run low at the camp. <b>Move out</b> at dawn and "};
+    auto path = std::filesystem::temp_directory_path() / ("korvane_typed_" + std::to_string(::getpid()) + ".png");
+    for (const auto& cutText : typedSoFar) {
+        const int shown = RichText::VisibleLength(cutText);
+        Node* typing = engine.CreateNode("typing");
+        typing->Place({0, 0}, {20, 20}, {300, 500});
+        auto* a = typing->AddComponent<Label>(story, 30.0f);
+        a->SetAlignment(Label::HAlign::eLeft, Label::VAlign::eTop);
+        a->SetMaxVisibleCharacters(shown);
+        Node* cut = engine.CreateNode("cut");
+        cut->Place({0, 0}, {380, 20}, {300, 500});
+        auto* b = cut->AddComponent<Label>(cutText, 30.0f);
+        b->SetAlignment(Label::HAlign::eLeft, Label::VAlign::eTop);
+        engine.RequestScreenshot(path.string());
+        engine.Frame(1.0 / 60.0);
+        ASSERT_TRUE(engine.screenshotWritten());
+        SDL_Surface* raw = IMG_Load(path.c_str());
+        ASSERT_NE(raw, nullptr);
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
+        SDL_FreeSurface(raw);
+        auto typed = Region(s, 20, 20, 300, 500), expected = Region(s, 380, 20, 300, 500);
+        int differing = 0, inked = 0;
+        for (size_t i = 0; i < typed.size(); ++i) {
+            differing += typed[i] != expected[i];
+            inked += expected[i] != 0;
+        }
+        EXPECT_GT(inked, 0) << cutText;
+        EXPECT_EQ(differing, 0) << cutText;
+        SDL_FreeSurface(s);
+        typing->Destroy();
+        cut->Destroy();
+        engine.Frame(1.0 / 60.0);
+    }
     std::filesystem::remove(path);
 }

@@ -31,6 +31,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Skeleton.h"
 #include "platform/Slider.h"
+#include "platform/Tween.h"
 
 using namespace korvane;
 
@@ -94,7 +95,6 @@ TEST_F(Headless, UnchangedLabelIsRasterisedOnceAndEachLookChangeOnceMore) {
     };
     std::vector<Change> changes{
         {"text", [&] { l->SetText("Hello machines"); }},
-        {"visible limit", [&] { l->SetMaxVisibleCharacters(3); }},
         {"colour", [&] { l->SetColor(Color::Rgb(0xff0000)); }},
         {"size", [&] { l->SetFontSize(20); }},
         {"rect width", [&] { l->node()->size.x = 300; }},
@@ -106,12 +106,34 @@ TEST_F(Headless, UnchangedLabelIsRasterisedOnceAndEachLookChangeOnceMore) {
         engine.RunFrames(5);
         EXPECT_EQ(l->ownRasterisations(), before + 1) << c.what;
     }
-    // Setting the same values again changes nothing.
+    // Setting the same values again changes nothing; nor does what only changes how much of it
+    // is drawn, or how opaque, or how large on screen.
     uint64_t before = l->ownRasterisations();
     l->SetText("Hello machines");
     l->SetFontSize(20);
+    l->SetMaxVisibleCharacters(3);
+    l->SetColor(Color::Rgb(0xff0000, 40));
+    l->node()->localScale = {0.5f, 0.5f};
     engine.RunFrames(5);
     EXPECT_EQ(l->ownRasterisations(), before);
+}
+
+TEST_F(Headless, TypingALongTextRasterisesItOnce) {
+    std::string story;
+    while (RichText::VisibleLength(story) < 1200) story += "The relay towers woke before dawn. <b>Move out.</b> ";
+    Label* l = MakeLabel(story, {640, 1100});
+    l->SetFontSize(28);
+    engine.RunFrames(1);
+    uint64_t before = l->ownRasterisations();
+    uint64_t quads = engine.renderer().quadsDrawn;
+    int frames = 0;
+    for (int shown = 0; shown <= l->visibleLength(); shown += 2, ++frames) {
+        l->SetMaxVisibleCharacters(shown);
+        engine.RunFrames(1);
+    }
+    EXPECT_EQ(l->ownRasterisations(), before) << "laid out and rasterised once, then revealed";
+    // At most the lines already typed and the line being typed: two quads a frame.
+    EXPECT_LE(engine.renderer().quadsDrawn - quads, uint64_t(2 * frames));
 }
 
 TEST_F(Headless, AutoSizePicksTheLargestFittingSizeWithinBounds) {
@@ -390,6 +412,34 @@ TEST_F(TempAssets, SvgIsRasterisedAtTheDrawnSizeAndCachedPerSize) {
     n->size = {80, 40};
     engine.RunFrames(3);
     EXPECT_EQ(img->sprite->rasterCount(), 2) << "the first size is still cached";
+}
+
+TEST_F(TempAssets, AScaleAnimationDrawsItsArtScaledInsteadOfRasterisingEachFrame) {
+    ScopedManualClock clock;
+    Engine::Config config;
+    config.nullPixelScale = 2.0f;
+    Engine engine(config);
+    Node* n = engine.CreateNode("panel");
+    n->Place({0.5f, 0.5f}, {0, 0}, {620, 760});
+    n->localScale = {0, 0};
+    auto* img = n->AddComponent<Image>();
+    ASSERT_TRUE(img->SetSpriteByName("badge"));
+    Tweens::Scale(n, {1, 1}, 0.2f);
+    engine.RunFrames(15);
+    EXPECT_EQ(img->sprite->rasterCount(), 1) << "one raster for the whole grow";
+    // Another grow at other frame times passes through other sizes: nothing new.
+    n->localScale = {0, 0};
+    Tweens::Scale(n, {1, 1}, 0.2f);
+    for (int i = 0; i < 13; ++i) engine.Frame(1.0 / 55.0);
+    EXPECT_EQ(img->sprite->rasterCount(), 1);
+    // A pulse above full size rasterises larger once, in a step, and is cached too.
+    for (int pulse = 0; pulse < 2; ++pulse) {
+        Tweens::Scale(n, {1.1f, 1.1f}, 0.1f);
+        engine.RunFrames(8);
+        Tweens::Scale(n, {1, 1}, 0.1f);
+        engine.RunFrames(8);
+    }
+    EXPECT_EQ(img->sprite->rasterCount(), 2);
 }
 
 TEST_F(TempAssets, UndecodableArtWarnsOnceAndDrawsNothing) {
