@@ -201,6 +201,15 @@ void Label::SetWrap(bool wrap) {
     MarkDirty();
 }
 
+std::optional<Vec2> Label::PreferredSize(float widthLimit) const {
+    float size = _autoSize ? _fontSizeMax : _fontSize;
+    float ps = _rasterPixelScale > 0 ? _rasterPixelScale : 1.0f;
+    bool wrap = _wrap && widthLimit > 0;
+    auto l = Lay(Runs(), _font, size, size, _color, wrap ? widthLimit : 0.0f, wrap, ps);
+    if (_text.empty()) return Vec2{0, l.height};
+    return Vec2{std::ceil(l.width), std::ceil(l.height)};
+}
+
 bool Label::Refresh() {
     Vec2 rs = node() ? node()->RectSize() : Vec2{0, 0};
     auto runs = Runs();

@@ -66,6 +66,9 @@ public:
 
     // Runs the fit and layout now (Draw does it when needed). True when the text fits.
     bool Refresh();
+    // The size the text takes at its font size (the largest, when sizing automatically),
+    // wrapped at `widthLimit` when above 0 and wrapping is on.
+    std::optional<Vec2> PreferredSize(float widthLimit) const override;
     void Layout() override;
     void Draw(DrawContext& context) override;
     std::string TypeName() const override { return "Label"; }
