@@ -78,6 +78,8 @@ public:
     // (images by default); the tap goes to the nearest handler at or above it.
     virtual bool IsPointerTarget() const { return false; }
     virtual bool HandlesPointer() const { return false; }
+    // A handler's own switch (a button's `interactable`); canvas groups are checked apart.
+    virtual bool IsWidgetInteractable() const { return true; }
     virtual void OnPointerDown(const PointerEvent& e) {}
     virtual void OnPointerUp(const PointerEvent& e) {}
     virtual void OnPointerClick(const PointerEvent& e) {}
