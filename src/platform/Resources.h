@@ -74,7 +74,7 @@ private:
 
 class TextResource : public Resource {
 public:
-    TextResource(std::string name, std::string text) : Resource(std::move(name)), text(std::move(text)) {}
+    TextResource(std::string name, std::string content) : Resource(std::move(name)), text(std::move(content)) {}
     ResourceType type() const override { return ResourceType::eText; }
     std::string text;
 };

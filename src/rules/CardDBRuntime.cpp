@@ -225,6 +225,12 @@ void CardDB::MoveFromUnrevealedToMyCards_alive(const Guid& ickey) {
 
 void CardDB::AddToMyCards_alive(const std::shared_ptr<InstanceCard>& ic) {
     if (!ic) return;
+    // A machine drawn into a pack given to the player (bad content) is not one of the camp.
+    if (ic->cardtype() == CardType::Ashgrid) {
+        Utility::DebugWarning("AddToMyCards_alive : an Ashgrid machine does not join the camp : " + ic->basecardkey() +
+                              " " + ic->key().ToString());
+        return;
+    }
     EnsureIndex();
     auto alive = Alive();
     // A card put in again keeps its one index entry.

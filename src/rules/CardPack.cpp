@@ -18,10 +18,24 @@ std::shared_ptr<InstanceCard> CardPool::DrawCard() const {
     return nullptr;
 }
 
+namespace {
+int gNodeDrawDepth = 0;  // draws run on the main thread only
+} // namespace
+
 std::shared_ptr<InstanceCard> CardPool_Node::DrawCard() const {
+    if (gNodeDrawDepth >= kMaxDrawDepth) {
+        Utility::DebugWarning("DrawCard : pools lead into each other deeper than " + std::to_string(kMaxDrawDepth) +
+                              " levels at " + key() + " ; no card drawn");
+        return nullptr;
+    }
     // No second try: a chosen alternative that gives nothing is the node's answer.
     const CardPool* chosen = PickAlternative();
-    return chosen ? chosen->DrawCard() : nullptr;
+    if (!chosen) return nullptr;
+    struct Deeper {
+        Deeper() { ++gNodeDrawDepth; }
+        ~Deeper() { --gNodeDrawDepth; }
+    } deeper;
+    return chosen->DrawCard();
 }
 
 std::shared_ptr<InstanceCard> CardPool_Leaf::DrawCard() const {
@@ -165,9 +179,15 @@ std::shared_ptr<CardPack> CardPack::FromJSON(const std::string& instr, int /*sou
         for (const Json& e : arr) {
             bool ok = false;
             Guid g = Utility_JSON::ParseObjectToGuid(e, ok);
-            // A non-text entry reads as the empty identifier; it names no card.
-            if (!ok || g.IsInvalid()) {
+            if (e.is_string() && !ok) {
                 allValid = false;
+                continue;
+            }
+            // An entry that is not a text (or is the empty identifier) names no card. Dropping
+            // the pack for it would leave every other card of the pack unrevealed for good.
+            if (!ok || g.IsInvalid()) {
+                Utility::DebugWarning("CardPack", "pack " + pack->_key.ToString() + " : an entry of " + k +
+                                                      " names no card; skipped");
                 continue;
             }
             into.push_back(g);

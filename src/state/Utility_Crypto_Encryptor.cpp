@@ -83,9 +83,9 @@ std::optional<std::vector<uint8_t>> Utility_Crypto_Encryptor::Base64Decode(const
     size_t i = 0;
     // Whole groups of four characters first.
     for (; i + 4 <= dataChars; i += 4) {
-        int32_t a = values[in[i]], b2 = values[in[i + 1]], c = values[in[i + 2]], d = values[in[i + 3]];
-        if ((a | b2 | c | d) < 0) return std::nullopt;
-        uint32_t v = uint32_t(a) << 18 | uint32_t(b2) << 12 | uint32_t(c) << 6 | uint32_t(d);
+        int32_t s0 = values[in[i]], s1 = values[in[i + 1]], s2 = values[in[i + 2]], s3 = values[in[i + 3]];
+        if ((s0 | s1 | s2 | s3) < 0) return std::nullopt;
+        uint32_t v = uint32_t(s0) << 18 | uint32_t(s1) << 12 | uint32_t(s2) << 6 | uint32_t(s3);
         *w++ = uint8_t(v >> 16);
         *w++ = uint8_t(v >> 8);
         *w++ = uint8_t(v);

@@ -331,11 +331,11 @@ TEST_F(EngineFixture, ANewTweenOnAPropertyReplacesTheOneRunningThere) {
 }
 
 TEST_F(EngineFixture, AValueTweenWithoutAnOwnerIsRefused) {
-    LogCapture log;
+    LogCapture warnings;
     float v = 0;
     auto t = Tweens::Value(nullptr, 0, 10, 0.5f, [&](float x) { v = x; });
     EXPECT_FALSE(t.IsActive());
-    EXPECT_TRUE(log.HasWarningContaining("a value tween was refused"));
+    EXPECT_TRUE(warnings.HasWarningContaining("a value tween was refused"));
     engine.RunFrames(40);
     EXPECT_FLOAT_EQ(v, 0.0f);
 }

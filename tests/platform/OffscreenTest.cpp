@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,8 +15,9 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
-#include "platform/RichText.h"
 #include "platform/Node.h"
+#include "platform/RichText.h"
+#include "platform/SdlRenderer.h"
 
 using namespace korvane;
 
@@ -126,4 +128,37 @@ TEST(OffscreenTest, ATypedLabelShowsExactlyTheTextTypedSoFar) {
         cut->Destroy();
         engine.Frame(1.0 / 60.0);
     }
+}
+
+// The README's headless run asks for a window on a driver with no display: it must draw with
+// the software renderer into plain memory, not through a GL rasteriser on the CPU.
+TEST(OffscreenTest, AWindowOnADriverWithNoDisplayUsesTheSoftwareRenderer) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string restore = before ? before : "";
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        Engine::Config config;
+        config.backend = Engine::Backend::eWindow;
+        Engine engine(config);
+        ASSERT_TRUE(engine.ok());
+        auto* sdl = dynamic_cast<SdlRenderer*>(&engine.renderer());
+        ASSERT_NE(sdl, nullptr);
+        SDL_RendererInfo info{};
+        ASSERT_EQ(SDL_GetRendererInfo(sdl->sdl(), &info), 0);
+        EXPECT_STREQ(info.name, "software");
+        EXPECT_NE(info.flags & SDL_RENDERER_SOFTWARE, 0u);
+        engine.CreateNode("panel")->AddComponent<Image>(Color::Rgb(0x336699));
+        engine.RunFrames(2);
+        EXPECT_GT(engine.renderer().rectsFilled + engine.renderer().quadsDrawn, 0u);
+    }
+    if (restore.empty()) unsetenv("SDL_VIDEODRIVER");
+    else setenv("SDL_VIDEODRIVER", restore.c_str(), 1);
+
+    // Only drivers that show nothing; a real display keeps the accelerated renderer.
+    for (const char* name : {"offscreen", "dummy", "OFFSCREEN"})
+        EXPECT_TRUE(SdlRenderer::IsHeadlessVideoDriver(name)) << name;
+    for (const char* name : {"x11", "wayland", "KMSDRM", ""})
+        EXPECT_FALSE(SdlRenderer::IsHeadlessVideoDriver(name)) << name;
+    EXPECT_FALSE(SdlRenderer::IsHeadlessVideoDriver(nullptr));
 }

@@ -85,6 +85,31 @@ TEST_F(PacksTest, SlotsThatGiveNoCardAreSkipped) {
     EXPECT_TRUE(empty->cardsRemainingInPack.empty());
 }
 
+// Packs that draw only from each other are refused when the recipes are made; a slot that
+// draws from itself beside a card, or a ring of pools made in code, is cut off deep down.
+TEST_F(PacksTest, DrawingNeverRecursesWithoutBound) {
+    JSON_Loader::ResetAllCatalogues();
+    LogCapture log;
+    LoadTestCatalogue(R"([{"packname":"cyc_a","draw":1,"id":"cyc_b","weight":1},
+        {"packname":"cyc_b","draw":1,"id":"cyc_a","weight":1},
+        {"packname":"spiral","draw":1,"id":"spiral","weight":1000},
+        {"packname":"spiral","draw":1,"id":"pipe","weight":1}])");
+    for (const char* name : {"cyc_a", "cyc_b"}) {
+        auto pack = CardPack::AssembleCardPack(name);
+        ASSERT_NE(pack, nullptr) << name;
+        EXPECT_TRUE(pack->cardsRemainingInPack.empty()) << name;
+    }
+    auto spiral = Tally(*CardDB::GetCardPool("spiral.1"), 200);
+    EXPECT_EQ(spiral["(none)"] + spiral["pipe"], 200);
+    EXPECT_GT(spiral["(none)"], 100);
+    EXPECT_TRUE(log.HasWarning("DrawCard : pools lead into each other deeper than 64 levels at spiral.1 ; no card drawn"));
+
+    auto ring = CardPool::CreateNode("ring");
+    ring->AddCardDrawPair(ring, 1);
+    EXPECT_EQ(ring->DrawCard(), nullptr);
+    ring->_pools.clear();
+}
+
 TEST_F(PacksTest, NodeWeightsSetTheOdds) {
     constexpr int kDraws = 8000;
     auto odds = Tally(*CardDB::GetCardPool("odds.1"), kDraws);
@@ -243,6 +268,23 @@ TEST_F(PacksTest, RevealingSendsEachTypeWhereItBelongsAndTheLastCardEndsThePack)
     EXPECT_EQ(Player::Current().supplies(), 10);
 }
 
+// Bad content can put a machine in a pack the player gets; revealed (or granted straight into
+// the camp) it must not become one of the player's cards.
+TEST_F(PacksTest, AnAshgridMachineInAPackDoesNotJoinTheCamp) {
+    auto machine = CardDB::GetBaseCard("crawler")->CreateInstanceCard(-1);
+    auto pack = CardPack::AssembleCardPack(machine);
+    CardDB::AddToPendingPacks(pack);
+    LogCapture log;
+    pack->UpdateForCardRevealed(machine->key());
+    EXPECT_TRUE(log.HasWarning("AddToMyCards_alive : an Ashgrid machine does not join the camp : crawler " +
+                               machine->key().ToString()));
+    EXPECT_EQ(CardDB::GetInstanceCard(machine->key()), nullptr);
+    EXPECT_TRUE(CardDB::GetMyCardsByType_Alive(CardType::Ashgrid).empty());
+    EXPECT_EQ(CardDB::myCards_alive()->size(), 0u);
+    EXPECT_EQ(pack->revealedCardsInPack, std::vector<Guid>{machine->key()});
+    EXPECT_EQ(CardDB::GetPendingRewardPack(pack->key()), nullptr);
+}
+
 TEST_F(PacksTest, RevealingAnUnknownCardOnlyMovesItToTheRevealedList) {
     auto pack = CardPack::AssembleCardPack("abc");
     CardDB::AddToPendingPacks(pack);
@@ -300,7 +342,6 @@ TEST_F(PacksTest, StoredPackReadsBackOrGivesNothing) {
     const std::vector<Case> cases = {
         {"{" + k + ",\"revealedList\":[],\"remainingList\":[" + id + "]}", true},
         {"{" + k + ",\"revealedList\":[],\"remainingList\":[\"0b7e4a51-nope\"]}", false},
-        {"{" + k + ",\"revealedList\":[" + id + ",42],\"remainingList\":[]}", false},
         {"{" + k + ",\"remainingList\":[]}", false},
         {"{\"revealedList\":[],\"remainingList\":[]}", false},
         {"{\"key\":\"bad\",\"revealedList\":[],\"remainingList\":[]}", false},
@@ -308,6 +349,18 @@ TEST_F(PacksTest, StoredPackReadsBackOrGivesNothing) {
         {"CardPack", false},
     };
     for (const auto& c : cases) EXPECT_EQ(CardPack::FromJSON(c.text) != nullptr, c.reads) << c.text;
+
+    // An entry that is not a text names no card: it is skipped with a warning and the pack
+    // kept, so the cards it still holds can be revealed.
+    {
+        LogCapture log;
+        auto kept = CardPack::FromJSON("{" + k + ",\"revealedList\":[" + id + ",42],\"remainingList\":[null," + id +
+                                       ",{},\"00000000-0000-0000-0000-000000000000\"]}");
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->revealedCardsInPack.size(), 1u);
+        EXPECT_EQ(kept->cardsRemainingInPack.size(), 1u);
+        EXPECT_TRUE(log.HasWarningContaining("names no card; skipped"));
+    }
 
     // A list that is not an array reads as empty.
     auto lenient = CardPack::FromJSON("{" + k + ",\"revealedList\":\"x\",\"remainingList\":[" + id + "]}");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -29,7 +31,7 @@ class SaveTool : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = fs::path(::testing::TempDir()) / ("korvane_savetool_" + std::string(info->name()));
+        _dir = fs::path(::testing::TempDir()) / ("korvane_savetool_" + std::to_string(::getpid()) + "_" + std::string(info->name()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
     }
@@ -137,6 +139,26 @@ TEST_F(SaveTool, DumpShowsKindsAndValuesWithRecordsExpanded) {
     }
 }
 
+// A damaged save may hold a record nested far deeper than the stack allows to walk, directly
+// or inside a record's text; the dump shows such a value as the warnings quote it.
+TEST_F(SaveTool, DumpShowsDeeplyNestedRecordsInShort) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string plain = kPlain + " ;;; key_player_DaysPlayed ::: " + deep + " ::: DaysPlayed" +
+                              " ;;; key_player_PlayerCards_demolished ::: [\"" + deep + "\"] ::: " + kCardType +
+                              " ;;; key_player_PlayerCards_unrevealed ::: [" + deep + "] ::: " + kCardType;
+    WriteFile(Path("PlayerPrefs.txt"), plain);
+    SaveToolRun r = Tool("save dump " + Q("PlayerPrefs.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
+    Json j = Json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << r.out.substr(0, 2000);
+    const std::string quoted = std::string(16, '[') + "[...]" + std::string(16, ']');
+    EXPECT_EQ(j["key_player_DaysPlayed"]["value"], quoted);
+    EXPECT_EQ(j["key_player_PlayerCards_demolished"]["value"], Json::array({quoted}));
+    EXPECT_EQ(j["key_player_PlayerCards_unrevealed"]["value"], Json::array({quoted}));
+    EXPECT_EQ(j["key_player_PlayerCards_alive"]["value"][0]["instanceRank"], 7) << "the rest as ever";
+    EXPECT_LT(r.out.size(), 10000u);
+}
+
 TEST_F(SaveTool, CheckPassesCleanSavesAndFailsDamagedOnes) {
     WriteFile(Path("plain.txt"), kPlain);
     std::string encrypted = Tool("save encrypt", Path("plain.txt")).out;
@@ -159,12 +181,14 @@ TEST_F(SaveTool, CheckPassesCleanSavesAndFailsDamagedOnes) {
         {"bad number", "PlayerPrefs.txt", "key_player_Supplies ::: many ::: System.Int64", false},
         {"a card that does not read", "PlayerPrefs.txt", "c ::: [\"{\\\"key\\\":1}\"] ::: " + kCardType, false},
         {"a kind this build does not know", "PlayerPrefs.txt", "c ::: 1 ::: System.Decimal", false},
+        {"terminal escapes in a broken piece", "PlayerPrefs.txt", "key_player_Supplies ::: \x1b[2J\x1b]0;x\x07", false},
     };
     for (const auto& c : cases) {
         fs::remove(Path(c.leaf));
         WriteFile(Path(c.leaf), c.content);
         SaveToolRun r = Tool("save check " + Q(c.leaf));
         EXPECT_EQ(r.exitCode == 0, c.clean) << c.name << ": " << r.out << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.name << ": the save's bytes are quoted, not echoed";
         if (!c.clean) {
             size_t reasonAt = r.err.find("korvane-tool save check: ");
             ASSERT_NE(reasonAt, std::string::npos) << c.name << ": " << r.err;

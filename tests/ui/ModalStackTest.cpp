@@ -104,8 +104,8 @@ TEST_F(ModalStackTest, CompoundPops) {
          {"C.RequestDeactivate"},
          &ModalStackTest::b},
     };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (auto& step : cases) {
+        SCOPED_TRACE(step.name);
         modals->PopAllModals();
         Frames(30);
         modals->PushModal(eModals::eSettings_Top);
@@ -113,9 +113,9 @@ TEST_F(ModalStackTest, CompoundPops) {
         modals->PushModal(eModals::eGenericMessage);
         Frames(15);
         journal.clear();
-        c.exit(*modals);
-        EXPECT_EQ(journal, c.expectedJournal);
-        EXPECT_EQ(modals->topModal(), c.expectedTop ? this->*c.expectedTop : nullptr);
+        step.exit(*modals);
+        EXPECT_EQ(journal, step.expectedJournal);
+        EXPECT_EQ(modals->topModal(), step.expectedTop ? this->*step.expectedTop : nullptr);
     }
 }
 

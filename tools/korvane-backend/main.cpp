@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
             out["players"].push_back(
                 {{"deviceId", p.deviceId}, {"playerId", p.playerId}, {"createdAt", p.createdAt}, {"lastLoginAt", p.lastLoginAt}});
         out["readOnlyData"] = korvane::Json::object();
-        for (const auto& [device, data] : summary->readOnlyDataByDevice) out["readOnlyData"][device] = data;
+        for (const auto& [deviceId, data] : summary->readOnlyDataByDevice) out["readOnlyData"][deviceId] = data;
         std::printf("%s\n", out.dump(2, ' ', false, korvane::Json::error_handler_t::replace).c_str());
         return 0;
     }
