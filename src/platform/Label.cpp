@@ -202,12 +202,16 @@ void Label::SetWrap(bool wrap) {
 }
 
 std::optional<Vec2> Label::PreferredSize(float widthLimit) const {
-    float size = _autoSize ? _fontSizeMax : _fontSize;
     float ps = _rasterPixelScale > 0 ? _rasterPixelScale : 1.0f;
+    if (!_preferredDirty && widthLimit == _preferredLimit && ps == _preferredPixelScale) return _preferred;
+    float size = _autoSize ? _fontSizeMax : _fontSize;
     bool wrap = _wrap && widthLimit > 0;
     auto l = Lay(Runs(), _font, size, size, _color, wrap ? widthLimit : 0.0f, wrap, ps);
-    if (_text.empty()) return Vec2{0, l.height};
-    return Vec2{std::ceil(l.width), std::ceil(l.height)};
+    _preferred = _text.empty() ? Vec2{0, l.height} : Vec2{std::ceil(l.width), std::ceil(l.height)};
+    _preferredDirty = false;
+    _preferredLimit = widthLimit;
+    _preferredPixelScale = ps;
+    return _preferred;
 }
 
 bool Label::Refresh() {

@@ -79,7 +79,7 @@ public:
 
 private:
     struct TextRaster;
-    void MarkDirty() { _dirty = _fitDirty = true; }
+    void MarkDirty() { _dirty = _fitDirty = _preferredDirty = true; }
     std::vector<RichTextRun> Runs() const;
     void Rasterise(const DrawContext& ctx, Vec2 rectSize);
     float RevealedWidth(const label_layout::Line& line, int shown) const;
@@ -105,6 +105,11 @@ private:
     float _rasterPixelScale = 0.0f;
     std::shared_ptr<Texture> _texture;
     std::unique_ptr<TextRaster> _layout;
+    // The last preferred size asked for (fitters ask every frame).
+    mutable bool _preferredDirty = true;
+    mutable float _preferredLimit = -1.0f;
+    mutable float _preferredPixelScale = 0.0f;
+    mutable Vec2 _preferred;
     const void* _textureRenderer = nullptr;
     uint64_t _rasterisations = 0;
 };
