@@ -19,6 +19,7 @@
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "shell/AppBootstrap.h"
+#include "screens/MainApplicationScene.h"
 #include "shell/FrameworkShowcase.h"
 #include "shell/driver/ScriptDriver.h"
 #include "shell/driver/ScriptParser.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(-14 * 60, 14 * 60));
     app.add_option("--artifacts", artifacts, "With --script: where a failure's screenshot and UI dump go");
     app.add_flag("--window", window, "With --script: play in a real window instead of headless");
+    bool openHub = false;
+    app.add_flag("--open-hub", openHub, "Open the hub directly (until the launch sequence opens it)");
     std::string dataDir, contentDir;
     app.add_option("--data-dir", dataDir, "Keep the save in this directory instead of the usual one");
     app.add_option("--content-dir", contentDir, "Read the content files from this directory")
@@ -165,8 +168,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     AppBootstrap::CreateManagers(engine);
-    FrameworkShowcase::Register(engine.scenes());
-    engine.scenes().LoadScene(FrameworkShowcase::kSceneName);
+    if (openHub) {
+        MainApplicationScene::Register(engine.scenes());
+        engine.scenes().LoadScene(MainApplicationScene::kSceneName);
+    } else {
+        FrameworkShowcase::Register(engine.scenes());
+        engine.scenes().LoadScene(FrameworkShowcase::kSceneName);
+    }
 
     if (!script.empty()) {
         ScriptDriver::Options options;

@@ -7,6 +7,9 @@ namespace korvane {
 
 class DaysPlayed;
 
+// The daily screen's parameters (the day it credits) are the modal record
+// CalendarManager_ModalPassParams of src/ui/ModalTypes.h.
+
 // Watches the local date while the game runs and says when today has not been credited.
 // The frame loop drives the tracking through UpdateDailyTracking; one instance at a time.
 class CalendarManager {

@@ -1,7 +1,10 @@
 #pragma once
+#include <functional>
+#include <vector>
 
 namespace korvane {
 
+class Modal;
 class Node;
 class SceneManager;
 
@@ -16,7 +19,11 @@ public:
     static constexpr int kModalLayer = 10;
     static constexpr int kTutorialLayer = 20;
 
-    static void Register(SceneManager& scenes);
+    // Screens made under the modal layer besides the catalogue's (stand-ins while a screen
+    // is still being written; tests).
+    using ExtraScreens = std::function<void(Node* modalLayer, std::vector<Modal*>& frames)>;
+
+    static void Register(SceneManager& scenes, ExtraScreens extraScreens = nullptr);
 };
 
 } // namespace korvane

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "tutorial/FTUETypes.h"
+#include "ui/FTUEOverlayTypes.h"
 
 namespace korvane {
 

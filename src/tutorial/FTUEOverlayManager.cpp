@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "platform/Node.h"
 #include "tutorial/FTUEOverlay.h"
+#include "ui/FTUEHooks.h"
 
 namespace korvane {
 
@@ -17,6 +18,20 @@ void FTUEOverlayManager::Awake() {
         return;
     }
     SetBlocker(false);
+    Ref<FTUEOverlayManager> self = this;
+    FTUEHooks::Install({[self](eFTUEOverlays o) {
+                            if (auto* m = self.get()) m->ShowFTUE(o);
+                        },
+                        [self] {
+                            if (auto* m = self.get()) m->HideFTUE(false);
+                        },
+                        [self](eFTUEOverlays o) {
+                            if (auto* m = self.get()) m->HideFTUE(o);
+                        },
+                        [self] {
+                            auto* m = self.get();
+                            return m ? m->activeOverlayName() : eFTUEOverlays::eNONE;
+                        }});
 }
 
 void FTUEOverlayManager::Start() {
@@ -28,6 +43,7 @@ void FTUEOverlayManager::Start() {
 }
 
 void FTUEOverlayManager::OnDestroy() {
+    if (_registered) FTUEHooks::Uninstall();
     ManagerInstance<FTUEOverlayManager>::Unregister(this, "FTUEOverlayManager");
 }
 
@@ -95,17 +111,5 @@ void FTUEOverlayManager::FullscreenTapped() {
 }
 
 void FTUEOverlayManager::RemoveFullscreenBlocker() { SetBlocker(false); }
-
-void FTUEOverlayManager::Show(eFTUEOverlays overlay) {
-    if (auto* m = Instance()) m->ShowFTUE(overlay);
-}
-
-void FTUEOverlayManager::Hide() {
-    if (auto* m = Instance()) m->HideFTUE(false);
-}
-
-void FTUEOverlayManager::HideIfShowing(eFTUEOverlays overlay) {
-    if (auto* m = Instance()) m->HideFTUE(overlay);
-}
 
 } // namespace korvane

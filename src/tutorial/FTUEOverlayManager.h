@@ -5,7 +5,7 @@
 #include "platform/Object.h"
 #include "platform/Sequence.h"
 #include "platform/Manager.h"
-#include "tutorial/FTUETypes.h"
+#include "ui/FTUEOverlayTypes.h"
 
 namespace korvane {
 
@@ -14,7 +14,7 @@ class Node;
 
 // Shows at most one tutorial overlay at a time, owns the full-screen blocker behind it and
 // plays the tutorial's sounds. It lives with the hub's scene (it does not move under the
-// managers' root).
+// managers' root). While it lives, the screens reach it through FTUEHooks.
 class FTUEOverlayManager : public Manager {
 public:
     static Utility::ConditionalDebug DEBUG_FTUE_OVERLAY;
@@ -44,11 +44,6 @@ public:
     void Start() override;
     void OnDestroy() override;
     std::string TypeName() const override { return "FTUEOverlayManager"; }
-
-    // Null-safe shorthands for the screens: nothing happens while no manager exists.
-    static void Show(eFTUEOverlays overlay);
-    static void Hide();
-    static void HideIfShowing(eFTUEOverlays overlay);
 
 private:
     Sequence Bridge(float timeBetween, eFTUEOverlays next);

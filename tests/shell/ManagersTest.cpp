@@ -17,7 +17,7 @@
 #include "platform/Node.h"
 #include "platform/SceneManager.h"
 #include "shell/BackgroundManager.h"
-#include "shell/ImageManager.h"
+#include "platform/ImageManager.h"
 #include "shell/LaunchFlowManager.h"
 #include "platform/ManagerRoot.h"
 #include "platform/PersistAcrossLoads.h"

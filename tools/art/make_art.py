@@ -1193,6 +1193,13 @@ def main():
             if name in images:
                 sys.exit('%s draws %s, which is drawn already' % (os.path.basename(module), name))
             images[name] = text
+        # A module may also give skeletal animations (bone files), written beside the art.
+        if hasattr(mod, 'skeletons'):
+            skel_dir = os.path.join(os.path.dirname(out_dir), 'skeletons')
+            os.makedirs(skel_dir, exist_ok=True)
+            for name, data in sorted(mod.skeletons().items()):
+                with open(os.path.join(skel_dir, name + '.json'), 'w') as fh:
+                    fh.write(mod.skeleton_text(data))
     for name, text in sorted(images.items()):
         with open(os.path.join(out_dir, name + '.svg'), 'w') as fh:
             fh.write(text)

@@ -12,7 +12,7 @@
 #include "shell/purchasing/InAppPurchaseManager.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
-#include "tutorial/FTUEOverlayManager.h"
+#include "ui/FTUEHooks.h"
 #include "ui/Modal.h"
 #include "ui/ModalManager.h"
 #include "ui/kit/Kit.h"
@@ -79,7 +79,7 @@ void Modal_Supplies_Status::RefreshOnEachEntry() {
         w->OnPurchaseFailed = [this](const std::string& p, const std::string& r) { PackagePurchaseFailure(p, r); };
         widgets[i] = w;
     }
-    if (NeedsFirstSupplies()) FTUEOverlayManager::Show(eFTUEOverlays::eSupplies1);
+    if (NeedsFirstSupplies()) FTUEHooks::ShowFTUE(eFTUEOverlays::eSupplies1);
 }
 
 void Modal_Supplies_Status::ActuallyDeactivate() { DestroyWidgets(); }
@@ -100,7 +100,7 @@ void Modal_Supplies_Status::SelectFTUESupplyPackage() {
     if (auto* modals = ModalManager::Instance())
         modals->PushModal(eModals::eUnwrapCards, UnwrapCards_ModalPassParams::CreateParams(pack->key(), ExitDestination::ePopAll));
     if (UserData* store = UserDataManager::UserDataInstance()) store->setFtue_needs_enterFirstSupplies(false);
-    FTUEOverlayManager::Hide();
+    FTUEHooks::HideFTUE();
 }
 
 void Modal_Supplies_Status::SelectSupplyPackage(Widget_Supplies_Box*) {
@@ -130,7 +130,7 @@ void Modal_Supplies_Status::PackagePurchaseFailure(const std::string&, const std
 
 void Modal_Supplies_Status::SelectBack() {
     if (NeedsFirstSupplies()) {
-        FTUEOverlayManager::Show(eFTUEOverlays::eSupplies4);
+        FTUEHooks::ShowFTUE(eFTUEOverlays::eSupplies4);
         return;
     }
     if (auto* modals = ModalManager::Instance()) modals->PopModal();

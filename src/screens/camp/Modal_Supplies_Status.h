@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/Object.h"
-#include "tutorial/FTUETypes.h"
+#include "ui/FTUEOverlayTypes.h"
 #include "ui/ModalBody.h"
 
 namespace korvane {

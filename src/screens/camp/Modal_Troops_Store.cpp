@@ -9,7 +9,7 @@
 #include "state/Player.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
-#include "tutorial/FTUEOverlayManager.h"
+#include "ui/FTUEHooks.h"
 #include "ui/Modal.h"
 #include "ui/ModalManager.h"
 #include "ui/kit/Kit.h"
@@ -80,7 +80,7 @@ void Modal_Troops_Store::Start() {
 }
 
 void Modal_Troops_Store::RefreshOnEachEntry() {
-    if (NeedsFirstTroops()) FTUEOverlayManager::Show(eFTUEOverlays::eTroops3);
+    if (NeedsFirstTroops()) FTUEHooks::ShowFTUE(eFTUEOverlays::eTroops3);
 }
 
 void Modal_Troops_Store::SelectRecruit(Widget_Troops_Box* selectedOfferBox) {
@@ -89,7 +89,7 @@ void Modal_Troops_Store::SelectRecruit(Widget_Troops_Box* selectedOfferBox) {
         modals->PushModal(eModals::eTroops_Store_Confirmation,
                           std::make_shared<TroopsStoreConfirmation_ModalPassParams>(selectedOfferBox->offeredPackCost,
                                                                                    selectedOfferBox->offeredPackID));
-    FTUEOverlayManager::Hide();
+    FTUEHooks::HideFTUE();
 }
 
 void Modal_Troops_Store::SelectBack() {

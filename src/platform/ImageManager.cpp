@@ -1,4 +1,4 @@
-#include "shell/ImageManager.h"
+#include "platform/ImageManager.h"
 
 #include "core/GlobalSettings.h"
 
