@@ -1,5 +1,6 @@
 #include "platform/NodeSpec.h"
 
+#include "core/Utility.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
 #include "platform/ContentSizeFitter.h"
@@ -104,12 +105,17 @@ void NodeSpec::Finish(Node* n) const {
 
 Node* NodeSpec::MakeUnder(Node* parent) const {
     if (!parent) return nullptr;
-    Node* n = parent->CreateChild(_name, false);
+    Node* n = _make ? _make(parent) : parent->CreateChild(_name, false);
+    if (!n) return nullptr;
     Finish(n);
     return n;
 }
 
 Node* NodeSpec::MakeRoot(Engine& engine) const {
+    if (_make) {
+        Utility::DebugWarning("NodeSpec", "a node made by a function needs a parent: it is not made as a root");
+        return nullptr;
+    }
     Node* n = engine.CreateNode(_name, nullptr, false);
     Finish(n);
     return n;
@@ -149,6 +155,8 @@ NodeSpec Pressable(std::string name, const std::string& sprite, std::string capt
     if (!caption.empty()) spec.Children({Text("Caption", caption).Stretch()});
     return spec;
 }
+
+NodeSpec Made(std::function<Node*(Node* parent)> make) { return NodeSpec(std::move(make)); }
 } // namespace build
 
 } // namespace korvane

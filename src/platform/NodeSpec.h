@@ -43,6 +43,9 @@ struct TextStyle {
 class NodeSpec {
 public:
     explicit NodeSpec(std::string name) : _name(std::move(name)) {}
+    // A node made by a function of its own (a themed piece of the interface kit), which the
+    // spec then places, binds and fills like any other. Such a node wakes when it is made.
+    explicit NodeSpec(std::function<Node*(Node* parent)> make) : _make(std::move(make)) {}
 
     // Rect (see Node).
     NodeSpec& Stretch(float inset = 0.0f);
@@ -92,6 +95,7 @@ public:
 private:
     void Finish(Node* n) const;
     std::string _name;
+    std::function<Node*(Node*)> _make;
     bool _active = true;
     std::vector<std::function<void(Node*)>> _steps;          // rect and components
     std::vector<std::function<void(Node*)>> _afterChildren;  // what reads the finished node
@@ -110,6 +114,8 @@ NodeSpec Picture(std::string name, const std::string& sprite);     // art by nam
 NodeSpec Text(std::string name, std::string text);                 // a label
 // A tappable picture with a caption (empty: none) in its middle.
 NodeSpec Pressable(std::string name, const std::string& sprite, std::string caption = "");
+// A node a function makes under the given parent (returns it): `Made([](Node* p) { ... })`.
+NodeSpec Made(std::function<Node*(Node* parent)> make);
 } // namespace build
 
 } // namespace korvane
