@@ -357,6 +357,13 @@ void Engine::PumpEvents() {
 }
 
 namespace {
+void SizeNode(Node* n) {
+    if (!n->activeInHierarchy()) return;
+    for (auto& ch : n->children()) SizeNode(ch.get());
+    for (auto& c : n->components())
+        if (c->IsActiveAndEnabled()) c->LayoutSize();
+}
+
 void LayoutNode(Node* n) {
     if (!n->activeInHierarchy()) return;
     for (auto& c : n->components())
@@ -393,6 +400,8 @@ void DrawNode(Node* n, const DrawContext& parent, Vec2 parentSize) {
 
 void Engine::LayoutAndDraw() {
     auto roots = Roots();
+    // Sizes from the content up, then rects from the roots down.
+    for (Node* r : roots) SizeNode(r);
     for (Node* r : roots) LayoutNode(r);
     _renderer->BeginFrame(_config.clearColor);
     DrawContext ctx;

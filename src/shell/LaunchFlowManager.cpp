@@ -1,5 +1,7 @@
 #include "shell/LaunchFlowManager.h"
 
+#include "platform/RichText.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -224,7 +226,7 @@ Sequence LaunchFlowManager::TellSaveProblemsOnce() {
     // A path is one long word: the file's name and its folder go on lines of their own.
     auto where = [](const std::string& key, const std::string& path) {
         const fs::path p(path);
-        return Strings::Format(key, {Kit::PlainText(p.filename().string()), Kit::PlainText(p.parent_path().string())});
+        return Strings::Format(key, {RichText::Escape(p.filename().string()), RichText::Escape(p.parent_path().string())});
     };
     std::string title, message;
     if (!damaged.empty()) {

@@ -70,7 +70,7 @@ TEST_F(HubTabsTest, TheTabAlreadyShownReplaysItsSoundButNotItsFade) {
     ShowTab("eTeam");
     GameTab* team = hub()->Tab(eGameTab::eTeam);
     int activations = 0;
-    team->OnRequestActivate.Add([&] { ++activations; });
+    team->OnRequestActivate.Add(team, [&] { ++activations; });
     played.clear();
     ASSERT_TRUE(Tap("eTeam"));
     EXPECT_EQ(Count(played, "Korvane_button_team"), 1u);

@@ -38,8 +38,6 @@ public:
     static Label* Text(Node* parent, const std::string& name, TextClass cls, const std::string& text = {});
     // A label showing exactly what it is given (a name the player typed): no markup.
     static void SetPlainText(Label* label, const std::string& text);
-    // The same text made safe to place inside a text that has markup of its own.
-    static std::string PlainText(const std::string& text);
 
     // A button named after its operation, with a caption, a face of the style and the click
     // sound of a sound definition (a SoundManager::eSoundDefine member name).
