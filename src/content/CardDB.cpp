@@ -156,6 +156,11 @@ std::shared_ptr<BaseCard> CardDB::ParseOneJSONObjectToCard(const Json* oneJSONCa
             Utility::DebugWarning("  " + label + "  -- card of type : " + EnumNameString(type) +
                                   "is missing key for : " + key);
             anyMissing = true;
+        } else if (Utility::ContainsOnlyBlanksForKey(dict, key)) {
+            // Trimmed, it would be an empty key or image name.
+            Utility::DebugWarning("  " + label + "  -- card of type : " + EnumNameString(type) +
+                                  " has only blanks for : " + key);
+            anyMissing = true;
         }
     }
     if (anyMissing) {
@@ -189,6 +194,8 @@ std::shared_ptr<BaseCard> CardDB::ParseOneJSONObjectToCard(const Json* oneJSONCa
     std::string key = readMarked(inkey_Key, readString);
     std::string genericName = readMarked(inkey_GenericName, readString);
     std::string baseName = given(inkey_BaseName) ? readMarked(inkey_BaseName, readString) : std::string();
+    if (Utility::ContainsOnlyBlanksForKey(dict, inkey_BaseName))
+        Utility::DebugWarning("card (" + Utility::FixForStraySpaces(key) + ") BaseName has only blanks : its copies show no name");
 
     std::string imageName = readMarked(inkey_GraphicRequiredBase, readString);
     if (bValidateData && !ImageExists(Utility::FixForStraySpaces(imageName)))

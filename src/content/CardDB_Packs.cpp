@@ -79,9 +79,18 @@ void CardDB::ParseJSONObjectListToPacks_Begin(const Json& jsonList) {
 }
 
 bool CardDB::CheckForMissingKey(const Json& oneJSONCardDict, const std::string& key) {
-    if (Utility::ContainsNonEmptyValueForKey(oneJSONCardDict, key)) return false;
-    Utility::DebugWarning("-- Parse Failed -- : missing key : " + key + " : " + Utility_JSON::QuoteForWarning(oneJSONCardDict));
-    return true;
+    if (!Utility::ContainsNonEmptyValueForKey(oneJSONCardDict, key)) {
+        Utility::DebugWarning("-- Parse Failed -- : missing key : " + key + " : " +
+                              Utility_JSON::QuoteForWarning(oneJSONCardDict));
+        return true;
+    }
+    // A pack or card named by blanks alone names nothing anyone can ask for.
+    if (Utility::ContainsOnlyBlanksForKey(oneJSONCardDict, key)) {
+        Utility::DebugWarning("-- Parse Failed -- : only blanks for key : " + key + " : " +
+                              Utility_JSON::QuoteForWarning(oneJSONCardDict));
+        return true;
+    }
+    return false;
 }
 
 void CardDB::ParseJSONObjectListToPacks_OneLine(const Json& line) {

@@ -118,6 +118,9 @@ std::shared_ptr<BaseMission> MissionDB::ParseJSONObjectListOneLineToMissions(con
         if (!Utility::ContainsNonEmptyValueForKey(dict, required)) {
             Utility::DebugWarning("  " + label + "  -- mission : is missing key for : " + required);
             anyMissing = true;
+        } else if (Utility::ContainsOnlyBlanksForKey(dict, required)) {
+            Utility::DebugWarning("  " + label + "  -- mission : has only blanks for : " + required);
+            anyMissing = true;
         }
     }
     if (anyMissing) {

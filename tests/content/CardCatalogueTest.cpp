@@ -164,13 +164,18 @@ TEST_F(CardCatalogue, MissingKeysAreAllReportedBeforeTheRejection) {
         {R"({"ID":"t","CardType":"Troop","Asset":"","Suit":"Tank","Low Value":5})",
          {"  (bValidateData-needed)  -- card of type : Troopis missing key for : Asset",
           "  (bValidateData-needed)  -- card of type : Troopis missing key for : High Value"}},
+        // Blanks alone would be trimmed to an empty key.
+        {R"({"ID":"  ","CardType":"Tool","Asset":"a","Low Value":5})",
+         {"  (bValidateData-needed)  -- card of type : Tool has only blanks for : ID",
+          "  (bValidateData-needed)  -- card of type : Tool has only blanks for : ID"}},
     };
     for (const auto& c : cases) {
         LogCapture log;
         EXPECT_EQ(Parse(c.json), nullptr) << c.json;
         std::vector<std::string> missing;
         for (const auto& w : log.warnings())
-            if (w.find("is missing key for") != std::string::npos) missing.push_back(w);
+            if (w.find("is missing key for") != std::string::npos || w.find("has only blanks for") != std::string::npos)
+                missing.push_back(w);
         EXPECT_EQ(missing, c.missing) << c.json;
         EXPECT_TRUE(log.HasWarning("-- Parse Failed -- : (bValidateData-needed) : missing keys")) << c.json;
     }
