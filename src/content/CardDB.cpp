@@ -27,7 +27,6 @@ std::vector<std::string> CardDB::keysRequiredStory;
 bool CardDB::_initialized = false;
 bool CardDB::_baseCardsLoaded = false;
 std::function<bool(const std::string&)> CardDB::imageExists;
-CardDB::RuntimeHooks CardDB::runtimeHooks;
 
 namespace {
 
@@ -59,12 +58,12 @@ bool CardDB::ImageExists(const std::string& name) {
 void CardDB::InitDB() {
     if (_initialized) return;
     _initialized = true;
-    if (runtimeHooks.initPlayerCollections) runtimeHooks.initPlayerCollections();
+    InitPlayerCollections();
     for (CardType t : {CardType::INVALID, CardType::Troop, CardType::Ashgrid, CardType::Tool, CardType::Supplies,
                        CardType::Schematic, CardType::Story})
         baseCardsByType[t] = {};
     InitDB_JSON();
-    if (runtimeHooks.rebuildPlayerIndex) runtimeHooks.rebuildPlayerIndex();
+    RebuildMyCardsByType();
     FakeDatabase();
 }
 
@@ -305,7 +304,7 @@ void CardDB::UpdateBaseCard(const std::shared_ptr<BaseCard>& newCard) {
     baseCardsByType[newCard->cardtype()].push_back(key);
     if (GlobalSettings::DEVELOPMENT_ONLY_BUILD && !ImageExists(newCard->imagename()))
         Utility::DebugWarning("Card in CardDB with missing front image : " + newCard->imagename());
-    if (runtimeHooks.markStoreDirty) runtimeHooks.markStoreDirty();
+    MarkStoreDirty();
 }
 
 const BaseCard* CardDB::GetBaseCard(const std::string& id) {
@@ -322,7 +321,7 @@ bool CardDB::BaseCardExists(const std::string& id) { return GetBaseCard(id) != n
 
 void CardDB::NotifyBaseCardsLoaded() {
     _baseCardsLoaded = true;
-    if (runtimeHooks.rebuildPlayerIndex) runtimeHooks.rebuildPlayerIndex();
+    RebuildMyCardsByType();
 }
 
 void CardDB::ResetCatalogue() {

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "ContentTestSupport.h"
 #include "content/CardDB.h"
 #include "core/LogCapture.h"
 #include "core/Utility_JSON.h"
+#include "state/GuidDictionary.h"
+#include "state/UserData.h"
+#include "state/UserDataManager.h"
 
 using namespace korvane;
 using korvane::testing::CatalogueTest;
@@ -277,27 +284,40 @@ TEST_F(CardCatalogue, RequiredKeyListsByType) {
     EXPECT_EQ(CardDB::ExpectedKeysForCardType(CardType::INVALID), all);
 }
 
-TEST_F(CardCatalogue, InitRunsOnceAndCallsTheRuntimeSide) {
-    // SetUp has already run InitDB; a second run must not register the code recipes again
-    // or call the runtime side again.
-    int collections = 0, rebuilds = 0;
-    CardDB::runtimeHooks.initPlayerCollections = [&] { ++collections; };
-    CardDB::runtimeHooks.rebuildPlayerIndex = [&] { ++rebuilds; };
-    CardDB::InitDB();
-    EXPECT_EQ(collections, 0);
-    JSON_Loader::ResetAllCatalogues();
-    CardDB::InitDB();
-    CardDB::NotifyBaseCardsLoaded();
-    EXPECT_EQ(collections, 1);
-    EXPECT_EQ(rebuilds, 2);
-    EXPECT_TRUE(CardDB::baseCardsLoaded());
-    EXPECT_EQ(CardDB::baseCardsByType.size(), 7u);
-    CardDB::runtimeHooks = {};
+// The catalogue sets up the player's side itself: InitDB makes the collections in the store,
+// adding a card marks the store changed.
+TEST_F(CardCatalogue, InitSetsUpThePlayersCollectionsOnceAndCardsMarkTheStore) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("korvane_catalogue_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        UserDataManager manager(dir.string());
+        manager.SetSaveOnWorker(false);
+        manager.LoadLocalSave();
+        UserData& store = manager.theUserData();
+        JSON_Loader::ResetAllCatalogues();
+        CardDB::InitDB();
+        auto alive = store.cards_myCards_alive();
+        ASSERT_NE(alive, nullptr);
+        for (const auto& held : {store.cards_unrevealedCards(), store.cards_myCards_demolished(),
+                                 store.cards_ashgridCards()})
+            EXPECT_NE(held, nullptr);
+        EXPECT_NE(store.cards_pendingRewardPacks(), nullptr);
+        EXPECT_EQ(CardDB::baseCardsByType.size(), 7u);
+        // A second run changes nothing, not even the collections.
+        CardDB::InitDB();
+        EXPECT_EQ(store.cards_myCards_alive(), alive);
+        CardDB::NotifyBaseCardsLoaded();
+        EXPECT_TRUE(CardDB::baseCardsLoaded());
+
+        manager.SaveLocalSave();
+        ASSERT_FALSE(store.userDataDirty());
+        CardDB::UpdateBaseCard(Parse(R"({"ID":"s","CardType":"Story","Asset":"a"})"));
+        EXPECT_TRUE(store.userDataDirty());
+    }
+    std::filesystem::remove_all(dir);
 }
 
-TEST_F(CardCatalogue, AddedCardsMarkTheStoreAndDevelopmentBuildsCheckFrontImages) {
-    int dirty = 0;
-    CardDB::runtimeHooks.markStoreDirty = [&] { ++dirty; };
+TEST_F(CardCatalogue, DevelopmentBuildsCheckFrontImages) {
     CardDB::imageExists = [](const std::string& name) { return name == "known"; };
     struct Case {
         bool development;
@@ -311,9 +331,7 @@ TEST_F(CardCatalogue, AddedCardsMarkTheStoreAndDevelopmentBuildsCheckFrontImages
         EXPECT_EQ(log.HasWarning(std::string("Card in CardDB with missing front image : ") + c.asset), c.warned)
             << c.development << " " << c.asset;
     }
-    EXPECT_EQ(dirty, 3);
     GlobalSettings::ResetToShipping();
-    CardDB::runtimeHooks = {};
 }
 
 TEST_F(CardCatalogue, DefaultImageLookupSearchesTheArtFolder) {

@@ -53,7 +53,6 @@ class MissionFixture : public RulesFixture {
 protected:
     void SetUp() override {
         RulesFixture::SetUp();
-        MissionDB::InstallRuntimeHooks();
         ReplicatorDB::InstallRuntimeHooks();
         ReplicatorDB::ResetForTests();
         RulesRecordKinds::Register();

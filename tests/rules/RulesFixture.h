@@ -55,7 +55,6 @@ protected:
                    ("korvane_rules_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::remove_all(_dataDir);
         JSON_Loader::ResetAllCatalogues();
-        CardDB::InstallRuntimeHooks();
         CardRecordKinds::Register();
         _manager = std::make_unique<UserDataManager>(_dataDir.string());
         ASSERT_TRUE(_manager->registered());
