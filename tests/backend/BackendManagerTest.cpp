@@ -13,6 +13,8 @@
 #include "core/LogCapture.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
+#include "support/ScopedEnvironment.h"
+#include "support/GameGlobals.h"
 
 namespace korvane {
 namespace {
@@ -39,7 +41,7 @@ private:
 class BackendManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalSettings::ResetToShipping();
+        test_support::ResetGameGlobals(test_support::kTestSeed);
         service = std::make_shared<InMemoryBackendService>();
         service->titleDataByTitle["korvane"] = {
             {"privacyPolicyURL", "https://policy"},
@@ -54,7 +56,7 @@ protected:
     void TearDown() override {
         manager.reset();
         udm.reset();
-        GlobalSettings::ResetToShipping();
+        test_support::ResetGameGlobals(test_support::kTestSeed);
     }
 
     void MakeManager() {
@@ -282,9 +284,7 @@ TEST_F(BackendManagerTest, RefreshErrorKeepsTheStoreAndAllowsALaterRefresh) {
 }
 
 TEST_F(BackendManagerTest, WithoutABackendAddressEveryAttemptFailsAndIsRetried) {
-    const char* saved = std::getenv("KORVANE_BACKEND_URL");
-    std::string savedValue = saved ? saved : "";
-    unsetenv("KORVANE_BACKEND_URL");
+    test_support::ScopedEnvironment noBackend("KORVANE_BACKEND_URL", std::nullopt);
     udm->LoadLocalSave();
     const int64_t supplies = store().thePlayer_supplies();
     LogCapture log;
@@ -309,7 +309,6 @@ TEST_F(BackendManagerTest, WithoutABackendAddressEveryAttemptFailsAndIsRetried) 
     EXPECT_TRUE(manager->keepTryingToLoginRunning());
     EXPECT_FALSE(manager->loggedIn());
     EXPECT_EQ(store().thePlayer_supplies(), supplies);
-    if (saved) setenv("KORVANE_BACKEND_URL", savedValue.c_str(), 1);
 }
 
 TEST_F(BackendManagerTest, OnlyOneManagerIsRegistered) {

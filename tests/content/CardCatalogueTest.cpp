@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "ContentTestSupport.h"
@@ -13,6 +9,7 @@
 #include "state/GuidDictionary.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
+#include "support/TestFiles.h"
 
 using namespace korvane;
 using korvane::testing::CatalogueTest;
@@ -287,10 +284,9 @@ TEST_F(CardCatalogue, RequiredKeyListsByType) {
 // The catalogue sets up the player's side itself: InitDB makes the collections in the store,
 // adding a card marks the store changed.
 TEST_F(CardCatalogue, InitSetsUpThePlayersCollectionsOnceAndCardsMarkTheStore) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("korvane_catalogue_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    test_files::ScopedTempDir dir("catalogue");
     {
-        UserDataManager manager(dir.string());
+        UserDataManager manager(dir.path().string());
         manager.SetSaveOnWorker(false);
         manager.LoadLocalSave();
         UserData& store = manager.theUserData();
@@ -314,7 +310,6 @@ TEST_F(CardCatalogue, InitSetsUpThePlayersCollectionsOnceAndCardsMarkTheStore) {
         CardDB::UpdateBaseCard(Parse(R"({"ID":"s","CardType":"Story","Asset":"a"})"));
         EXPECT_TRUE(store.userDataDirty());
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(CardCatalogue, DevelopmentBuildsCheckFrontImages) {

@@ -12,15 +12,17 @@
 #include "core/Utility.h"
 #include "core/Utility_Assert.h"
 #include "core/Utility_Platform.h"
+#include "support/ScopedEnvironment.h"
+#include "support/GameGlobals.h"
 
 using namespace korvane;
 
 namespace {
 class FoundationsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Random::Seed(20261223); }
+    void SetUp() override { test_support::ResetGameGlobals(test_support::kTestSeed); }
     void TearDown() override {
-        GlobalSettings::ResetToShipping();
+        test_support::ResetGameGlobals(test_support::kTestSeed);
         Utility_Assert::prelog_assert_message = false;
     }
 };
@@ -200,17 +202,17 @@ TEST_F(FoundationsTest, PlatformQueriesAnswerAsADesktop) {
     Utility_Platform::SetScreenSize(720, 1280);
 
     // The installer is read once and kept; the forcing switch wins over it.
-    setenv("KORVANE_INSTALLER", "com.Amazon.Venezia", 1);
-    Utility_Platform::ResetCaches();
-    EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
-    setenv("KORVANE_INSTALLER", "com.android.vending", 1);
-    EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
-    Utility_Platform::ResetCaches();
-    EXPECT_FALSE(Utility_Platform::IsDownloadedFromAmazon());
-    GlobalSettings::FORCE_AMAZON_DOWNLOAD = true;
-    EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
-    unsetenv("KORVANE_INSTALLER");
-    Utility_Platform::ResetCaches();
+    {
+        test_support::ScopedEnvironment installer("KORVANE_INSTALLER", "com.Amazon.Venezia");
+        Utility_Platform::ResetCaches();
+        EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
+        installer.Set("com.android.vending");
+        EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
+        Utility_Platform::ResetCaches();
+        EXPECT_FALSE(Utility_Platform::IsDownloadedFromAmazon());
+        GlobalSettings::FORCE_AMAZON_DOWNLOAD = true;
+        EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
+    }
 
     // Not Android: no API level, so no runtime permission to ask for.
     EXPECT_FALSE(Utility_Platform::IsAndroidSDKMarshmallowOrAbove());
@@ -220,15 +222,11 @@ TEST_F(FoundationsTest, PlatformQueriesAnswerAsADesktop) {
 }
 
 TEST_F(FoundationsTest, DeploymentValuesTakeTheEnvironmentOnlyWhenSet) {
-    const char* saved = std::getenv("KORVANE_APP_ID");
-    std::string previous = saved ? saved : "";
-    unsetenv("KORVANE_APP_ID");
+    test_support::ScopedEnvironment appId("KORVANE_APP_ID", std::nullopt);
     const std::string shipping = DeploymentSettings::ApplicationId();
     EXPECT_FALSE(shipping.empty());
-    setenv("KORVANE_APP_ID", "", 1);
+    appId.Set("");
     EXPECT_EQ(DeploymentSettings::ApplicationId(), shipping);  // empty counts as unset
-    setenv("KORVANE_APP_ID", "org.example.other", 1);
+    appId.Set("org.example.other");
     EXPECT_EQ(DeploymentSettings::ApplicationId(), "org.example.other");
-    if (saved) setenv("KORVANE_APP_ID", previous.c_str(), 1);
-    else unsetenv("KORVANE_APP_ID");
 }

@@ -54,14 +54,8 @@ protected:
     void SetUp() override {
         RulesFixture::SetUp();
         ReplicatorDB::InstallRuntimeHooks();
-        ReplicatorDB::ResetForTests();
         RulesRecordKinds::Register();
-        InstanceMission::ResetNextMissionLaunchOrder();
         store().setFtue_BypassAll(true);
-    }
-    void TearDown() override {
-        ReplicatorDB::ResetForTests();
-        RulesFixture::TearDown();
     }
 
     // The rules fixture's cards plus the ones above, the combat recipes and `missions`.

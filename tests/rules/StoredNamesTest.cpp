@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "state/RecordKinds.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
+#include "support/TestFiles.h"
 
 using namespace korvane;
 
@@ -140,10 +139,7 @@ TEST(StoredNames, EveryKeyAndTypeNameIsTheOneTheSavesHold) {
     for (const char* header : {"src/state/UserData.h", "src/state/RecordKinds.h", "src/state/UserDataManager.h",
                                "src/rules/InstanceCard.h", "src/rules/InstanceMission.h", "src/rules/CardPack.h",
                                "src/rules/Replicator.h", "src/rules/DaysPlayed.h", "src/core/Utility_Timers.h"}) {
-        std::ifstream in(std::filesystem::path(KORVANE_SOURCE_DIR) / header);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string all = text.str();
+        const std::string all = test_files::ReadFile(std::filesystem::path(KORVANE_SOURCE_DIR) / header);
         for (std::sregex_iterator it(all.begin(), all.end(), constant), end; it != end; ++it) declared.insert((*it)[1]);
     }
     EXPECT_EQ(declared, listed);

@@ -16,6 +16,7 @@
 #include "rules/Replicator.h"
 #include "rules/RulesRecordKinds.h"
 #include "state/UserDataManager.h"
+#include "support/GameGlobals.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -47,8 +48,7 @@ std::vector<std::string> Texts(const Range& r, Get get) {
 class StoredCollections : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalSettings::ResetToShipping();
-        Random::Seed(5);
+        test_support::ResetGameGlobals(5);
         CardRecordKinds::Register();
         RulesRecordKinds::Register();
         _dir = fs::temp_directory_path() / ("korvane-collections-" + std::to_string(::getpid()) + "-" +

@@ -27,6 +27,8 @@
 #include "core/Utility_JSON.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
+#include "support/ChildProcess.h"
+#include "support/TestFiles.h"
 
 extern char** environ;
 
@@ -37,73 +39,26 @@ namespace fs = std::filesystem;
 
 const char* BackendPath() { return KORVANE_BACKEND_PATH; }
 
-struct CommandResult {
-    int exitCode = -1;  // -1: it could not start, was killed or ran too long
-    std::string output;
-};
-
-// Runs the server's command line to the end (bounded to 10 s) and gives its exit code and
-// what it printed.
-CommandResult RunBackend(const std::vector<std::string>& args) {
-    CommandResult result;
-    int out[2];
-    if (pipe(out) != 0) return result;
-    std::vector<std::string> all{BackendPath()};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (rc == 0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char buf[4096];
-            ssize_t n = read(out[0], buf, sizeof buf);
-            if (n <= 0) break;
-            result.output.append(buf, size_t(n));
-        }
-        int status = 0;
-        bool reaped = false;
-        while (!(reaped = waitpid(pid, &status, WNOHANG) == pid) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!reaped) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        } else if (WIFEXITED(status)) {
-            result.exitCode = WEXITSTATUS(status);
-        }
-    }
-    close(out[0]);
-    return result;
+// Runs the server's command line to the end (bounded to 10 s): its exit code (-1 when it
+// could not start, was killed or ran too long) and what it printed on stdout.
+korvane::test_support::ChildResult RunBackend(const std::vector<std::string>& args) {
+    korvane::test_support::ChildCommand command;
+    command.argv = {BackendPath()};
+    command.argv.insert(command.argv.end(), args.begin(), args.end());
+    command.timeout = std::chrono::seconds(10);
+    return korvane::test_support::RunChild(command);
 }
 
 int RunBackendCommand(const std::vector<std::string>& args) { return RunBackend(args).exitCode; }
-std::string BackendCommandOutput(const std::vector<std::string>& args) { return RunBackend(args).output; }
+std::string BackendCommandOutput(const std::vector<std::string>& args) { return RunBackend(args).out; }
 
 // A temporary database file, removed with its folder.
 class TempDatabase {
 public:
-    TempDatabase() {
-        std::string pattern = (fs::temp_directory_path() / "korvane-backend-test-XXXXXX").string();
-        _dir = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDatabase() {
-        std::error_code ec;
-        if (!_dir.empty()) fs::remove_all(_dir, ec);
-    }
-    std::string path() const { return _dir + "/backend.sqlite"; }
+    std::string path() const { return (_dir / "backend.sqlite").string(); }
 
 private:
-    std::string _dir;
+    korvane::test_files::ScopedTempDir _dir{"backend"};
 };
 
 // The reference server as a child process on a free loopback port; killed at the end.
