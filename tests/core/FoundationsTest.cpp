@@ -222,11 +222,31 @@ TEST_F(FoundationsTest, PlatformQueriesAnswerAsADesktop) {
 }
 
 TEST_F(FoundationsTest, DeploymentValuesTakeTheEnvironmentOnlyWhenSet) {
-    test_support::ScopedEnvironment appId("KORVANE_APP_ID", std::nullopt);
-    const std::string shipping = DeploymentSettings::ApplicationId();
-    EXPECT_FALSE(shipping.empty());
-    appId.Set("");
-    EXPECT_EQ(DeploymentSettings::ApplicationId(), shipping);  // empty counts as unset
-    appId.Set("org.example.other");
-    EXPECT_EQ(DeploymentSettings::ApplicationId(), "org.example.other");
+    struct Case {
+        const char* variable;
+        std::string (*value)();
+        bool shipsEmpty;
+    } cases[] = {
+        {"KORVANE_SAVE_KEY", DeploymentSettings::SaveKey, false},
+        {"KORVANE_BACKEND_URL", DeploymentSettings::BackendUrl, true},
+        {"KORVANE_TITLE_ID", DeploymentSettings::TitleId, false},
+        {"KORVANE_APP_ID", DeploymentSettings::ApplicationId, false},
+        {"KORVANE_SUPPORT_EMAIL", DeploymentSettings::SupportEmail, false},
+        {"KORVANE_PRIVACY_URL", DeploymentSettings::PrivacyPolicyUrl, false},
+        {"KORVANE_TERMS_URL", DeploymentSettings::TermsOfServiceUrl, false},
+        {"KORVANE_FAQ_URL", DeploymentSettings::FaqUrl, false},
+        {"KORVANE_INSTALLER", DeploymentSettings::InstallerPackageName, true},
+    };
+    for (const auto& c : cases) {
+        test_support::ScopedEnvironment variable(c.variable, std::nullopt);
+        const std::string shipping = c.value();
+        EXPECT_EQ(shipping.empty(), c.shipsEmpty) << c.variable;
+        variable.Set("");
+        EXPECT_EQ(c.value(), shipping) << c.variable << ": empty counts as unset";
+        variable.Set("deployment value");
+        EXPECT_EQ(c.value(), "deployment value") << c.variable;
+    }
+    // The platform answers from the same setting.
+    test_support::ScopedEnvironment installer("KORVANE_INSTALLER", "com.example.store");
+    EXPECT_EQ(Utility_Platform::GetInstallerPackageName(), "com.example.store");
 }

@@ -90,3 +90,19 @@ TEST(SourceRules, TimeAndRandomnessOnlyThroughTheirOwners) {
     for (auto& o : offenders) all << o << "\n";
     EXPECT_TRUE(offenders.empty()) << all.str();
 }
+
+// Deployment values are settings with shipping defaults (core/DeploymentSettings); the only
+// other environment the game reads is the platform's own folders (core/Paths).
+TEST(SourceRules, TheEnvironmentIsReadOnlyThroughTheDeploymentSettings) {
+    // Passing the environment on to a child (xdg-open) reads no setting.
+    const std::regex read(R"(\b(getenv|secure_getenv)\s*\()");
+    const std::set<std::string> readers = {"src/core/DeploymentSettings.cpp", "src/core/Paths.cpp"};
+    std::vector<std::string> offenders;
+    ForEachSourceLine({"src", "tools"}, [&](const std::string& file, int n, const std::string& line) {
+        if (readers.count(file) || line.find("getenv") == std::string::npos) return;
+        if (std::regex_search(line, read)) offenders.push_back(file + ":" + std::to_string(n) + ": " + line);
+    });
+    std::ostringstream all;
+    for (auto& o : offenders) all << o << "\n";
+    EXPECT_TRUE(offenders.empty()) << all.str();
+}
