@@ -1,5 +1,5 @@
 # The two commands of a new machine: `make play` and `make test`.
-.PHONY: play test build release debug bench clean
+.PHONY: play test build release debug bench gallery clean
 
 play: release
 	./build/release/src/app/korvane
@@ -24,6 +24,10 @@ debug:
 	scripts/setup
 	cmake --preset debug
 	cmake --build --preset debug
+
+# Every screen in each of its states, as pictures with an index: build/gallery/index.html.
+gallery: release
+	python3 tools/gallery/make_gallery.py build/release/src/app/korvane build/gallery
 
 bench:
 	scripts/setup

@@ -28,6 +28,9 @@ struct State {
     std::optional<bool> musicMuted;
     uint64_t changes = 0;
     std::string lastWritten;  // the text last saved, so setting the same values writes nothing
+    // A settings file that cannot be written is said once a run: the volumes are set again
+    // at every start and music request, and each would repeat the same warning.
+    bool writeFailureWarned = false;
 };
 
 State& TheState() {
@@ -50,9 +53,15 @@ void Load(State& s, const std::string& path) {
     s.musicVolume.reset();
     s.musicMuted.reset();
     s.lastWritten.clear();
+    s.writeFailureWarned = false;
     ++s.changes;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;  // a first run
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        // Something that is no file (a folder) cannot be read, and is not ours to move.
+        Utility::DebugWarning("audio settings '" + path + "' is not a file; the defaults are used");
+        return;
+    }
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Json doc = Utility_JSON::ParseOrDiscarded(text);
@@ -96,22 +105,23 @@ void Save(State& s) {
     ++s.changes;
     const std::string& path = s.loadedFrom;
     std::string temp = path + ".tmp";
+    auto failed = [&s, &temp](const std::string& warning) {
+        // Half a temporary file is of no use to anyone; it goes at once.
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(temp, ignored)) std::filesystem::remove(temp, ignored);
+        if (s.writeFailureWarned) return;
+        s.writeFailureWarned = true;
+        Utility::DebugWarning(warning + "; they apply to this run only");
+    };
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << text;
         out.flush();
-        if (!out) {
-            Utility::DebugWarning("audio settings could not be written to '" + temp + "'; they apply to this run only");
-            return;
-        }
+        if (!out) return failed("audio settings could not be written to '" + temp + "'");
     }
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        Utility::DebugWarning("audio settings could not be saved as '" + path + "' (" + ec.message() +
-                              "); they apply to this run only");
-        return;
-    }
+    if (ec) return failed("audio settings could not be saved as '" + path + "' (" + ec.message() + ")");
     s.lastWritten = text;
 }
 

@@ -128,31 +128,125 @@ std::optional<DateTime> ParseIso(const std::string& text, DateTimeKind kindWhenU
     return dt;
 }
 
-std::optional<DateTime> ParseGeneral(const std::string& text, DateTimeKind kindWhenUnmarked) {
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+
+std::string DayText(int y, int m, int d) {
+    return std::to_string(d) + " " + kMonthNames[m - 1] + " " + std::to_string(y);
+}
+
+// One number of a date, with whether it was written with a leading zero ("07").
+struct DatePart {
+    int value = 0;
+    int digits = 0;
+    bool LeadingZero() const { return digits >= 2 && value < 10; }
+};
+
+bool ReadDatePart(Cursor& c, int maxDigits, DatePart& out) {
+    size_t start = c.i;
+    if (!c.Number(1, maxDigits, out.value)) return false;
+    out.digits = int(c.i - start);
+    return true;
+}
+
+// The time after a date: hours, minutes, optional seconds (with an optional fraction, which
+// is dropped), with ":" or "." between them, then an optional AM or PM mark. False for
+// anything else. `marked` tells whether it had the mark.
+bool ReadTimeOfDay(Cursor& c, int& h, int& mi, int& se, bool& marked) {
+    marked = false;
+    if (!c.Number(1, 2, h)) return false;
+    char sep = c.Peek();
+    if (sep != ':' && sep != '.') return false;
+    ++c.i;
+    if (!c.Number(2, 2, mi)) return false;
+    if (c.Char(sep)) {
+        if (!c.Number(2, 2, se)) return false;
+        if (c.Peek() == '.' || c.Peek() == ',') {
+            ++c.i;
+            int ignored;
+            if (!c.Number(1, 9, ignored)) return false;
+        }
+    }
+    c.SkipBlanks();
+    if (c.AtEnd()) return true;
+    char a = char(std::toupper(static_cast<unsigned char>(c.Peek())));
+    if (a != 'A' && a != 'P') return false;
+    ++c.i;
+    c.Char('.');
+    if (std::toupper(static_cast<unsigned char>(c.Peek())) != 'M') return false;
+    ++c.i;
+    c.Char('.');
+    if (h < 1 || h > 12) return false;
+    if (a == 'A' && h == 12) h = 0;
+    if (a == 'P' && h != 12) h += 12;
+    marked = true;
+    return true;
+}
+
+// The general date-time forms of the usual device cultures: ours (month/day/year with a
+// 12-hour time, "3/7/2026 4:05:09 PM"), the day-first ones ("07.03.2026 16:05:09",
+// "7-3-2026 16:05:09", "07/03/2026 16:05:09", "13/1/2026 1:00:00 AM") and the year-first
+// ones ("2026/03/07 16:05:09", "2026. 03. 07. 16:05:09"). A slash date whose two numbers could
+// each be the month is read as ours unless it is written with leading zeros, which our form
+// never has and the day-first cultures always do; `ambiguity` then says which reading was taken.
+std::optional<DateTime> ParseGeneral(const std::string& text, DateTimeKind kindWhenUnmarked, std::string* ambiguity) {
     Cursor c{text};
     c.SkipBlanks();
-    int mo, d, y, h = 0, mi = 0, se = 0;
-    if (!c.Number(1, 2, mo) || !c.Char('/') || !c.Number(1, 2, d) || !c.Char('/') || !c.Number(4, 4, y))
-        return std::nullopt;
+    DatePart p1, p2, p3;
+    if (!ReadDatePart(c, 4, p1)) return std::nullopt;
+    const char sep = c.Peek();
+    if (sep != '/' && sep != '.' && sep != '-') return std::nullopt;
+    const bool yearFirst = p1.digits == 4;
+    // Year first with hyphens is ISO 8601, read elsewhere with its two-digit fields.
+    if (yearFirst && sep == '-') return std::nullopt;
+    if (!yearFirst && p1.digits > 2) return std::nullopt;
+    ++c.i;
+    if (sep == '.') c.SkipBlanks();
+    if (!ReadDatePart(c, 2, p2) || !c.Char(sep)) return std::nullopt;
+    if (sep == '.') c.SkipBlanks();
+    if (!ReadDatePart(c, yearFirst ? 2 : 4, p3)) return std::nullopt;
+    if (!yearFirst && p3.digits != 4) return std::nullopt;
+    if (sep == '.') c.Char('.');
+    int h = 0, mi = 0, se = 0;
+    bool hasTime = false, marked = false;
     c.SkipBlanks();
     if (!c.AtEnd()) {
-        if (!c.Number(1, 2, h) || !c.Char(':') || !c.Number(2, 2, mi)) return std::nullopt;
-        if (c.Char(':') && !c.Number(2, 2, se)) return std::nullopt;
-        c.SkipBlanks();
-        if (!c.AtEnd()) {
-            char a = char(std::toupper(static_cast<unsigned char>(c.Peek())));
-            if (a != 'A' && a != 'P') return std::nullopt;
-            ++c.i;
-            if (std::toupper(static_cast<unsigned char>(c.Peek())) != 'M') return std::nullopt;
-            ++c.i;
-            if (h < 1 || h > 12) return std::nullopt;
-            if (a == 'A' && h == 12) h = 0;
-            if (a == 'P' && h != 12) h += 12;
-        }
+        if (!ReadTimeOfDay(c, h, mi, se, marked)) return std::nullopt;
+        hasTime = true;
         c.SkipBlanks();
         if (!c.AtEnd()) return std::nullopt;
     }
-    if (!DaysInMonthOk(y, mo, d) || h > 23 || mi > 59 || se > 59) return std::nullopt;
+    if (h > 23 || mi > 59 || se > 59) return std::nullopt;
+
+    int y = 0, mo = 0, d = 0;
+    if (yearFirst) {
+        y = p1.value;
+        mo = p2.value;
+        d = p3.value;
+    } else if (sep != '/') {
+        y = p3.value;
+        mo = p2.value;
+        d = p1.value;
+    } else {
+        y = p3.value;
+        const bool dayFirstOnly = p1.value > 12 && p2.value <= 12;
+        const bool monthFirstOnly = p2.value > 12 && p1.value <= 12;
+        bool dayFirst = dayFirstOnly;
+        if (!dayFirstOnly && !monthFirstOnly && p1.value != p2.value) {
+            const bool ours = !p1.LeadingZero() && !p2.LeadingZero();
+            dayFirst = !ours;
+            if (ambiguity && (!ours || !marked || !hasTime) && DaysInMonthOk(y, p1.value, p2.value) &&
+                DaysInMonthOk(y, p2.value, p1.value)) {
+                const int takenMonth = dayFirst ? p2.value : p1.value, takenDay = dayFirst ? p1.value : p2.value;
+                *ambiguity = "\"" + text + "\" is read " + (dayFirst ? "day" : "month") + " first, as " +
+                             DayText(y, takenMonth, takenDay) + " (" + (dayFirst ? "month" : "day") +
+                             " first it would be " + DayText(y, takenDay, takenMonth) + ")";
+            }
+        }
+        mo = dayFirst ? p2.value : p1.value;
+        d = dayFirst ? p1.value : p2.value;
+    }
+    if (!DaysInMonthOk(y, mo, d)) return std::nullopt;
     return DateTime::FromCivil(y, mo, d, h, mi, se, kindWhenUnmarked);
 }
 
@@ -231,12 +325,14 @@ std::string DateTime::ToIsoString() const {
     return std::string(buf, size_t(n));
 }
 
-std::optional<DateTime> DateTime::Parse(const std::string& textIn, DateTimeKind kindWhenUnmarked) {
+std::optional<DateTime> DateTime::Parse(const std::string& textIn, DateTimeKind kindWhenUnmarked,
+                                       std::string* ambiguity) {
+    if (ambiguity) ambiguity->clear();
     // Surrounding blanks never matter, whichever form the text is in.
     const size_t a = textIn.find_first_not_of(" \t\r\n");
     if (a == std::string::npos) return std::nullopt;
     const std::string text = textIn.substr(a, textIn.find_last_not_of(" \t\r\n") - a + 1);
-    if (auto g = ParseGeneral(text, kindWhenUnmarked)) return g;
+    if (auto g = ParseGeneral(text, kindWhenUnmarked, ambiguity)) return g;
     return ParseIso(text, kindWhenUnmarked);
 }
 

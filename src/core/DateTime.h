@@ -91,11 +91,15 @@ struct DateTime {
     // ISO 8601 "2026-03-07T16:05:09Z" (the Z only for UTC instants).
     std::string ToIsoString() const;
 
-    // Reads the general form (12- or 24-hour, with or without the time) and ISO 8601
-    // (date, "T" or blank, time, optional fraction, optional "Z" or offset). An instant with
-    // a zone mark comes back in UTC; without, with the given kind.
+    // Reads our general form, the general forms of the usual other device cultures (day
+    // first with dots, hyphens or slashes, year first; 12- or 24-hour, with or without the
+    // time) and ISO 8601 (date, "T" or blank, time, optional fraction, optional "Z" or
+    // offset). An instant with a zone mark comes back in UTC; without, with the given kind.
+    // A date that reads two ways (07/03/2026) is read as its writer most likely meant, and
+    // `ambiguity` (when given) then says which reading was taken; otherwise it is left empty.
     static std::optional<DateTime> Parse(const std::string& text,
-                                         DateTimeKind kindWhenUnmarked = DateTimeKind::eUnspecified);
+                                         DateTimeKind kindWhenUnmarked = DateTimeKind::eUnspecified,
+                                         std::string* ambiguity = nullptr);
 };
 
 } // namespace korvane

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/GlobalSettings.h"
+#include "core/LogText.h"
 #include "core/Utility_JSON.h"
 
 namespace korvane {
@@ -96,18 +97,34 @@ std::string TimeRange::ToJSON() const {
            ",\"" + kJSONKey_FinishTime + "\":" + Utility_JSON::WriteJSONString(_finishTime.ToGeneralString()) + "}";
 }
 
+namespace {
+std::optional<DateTime> ReadInstantValue(const Json& v) {
+    if (!v.is_string()) {
+        Utility::DebugWarning("TimeRange", "a stored time is not a text; the range is unset : " +
+                                               LogText::Quoted(Utility_JSON::ValueText(v)));
+        return std::nullopt;
+    }
+    return TimeRange::ReadStoredInstant(v.get_ref<const std::string&>());
+}
+} // namespace
+
+std::optional<DateTime> TimeRange::ReadStoredInstant(const std::string& text) {
+    std::string ambiguity;
+    auto dt = DateTime::Parse(text, DateTimeKind::eUtc, &ambiguity);
+    if (!dt) {
+        Utility::DebugWarning("TimeRange", "a stored time does not read; the range is unset : " + LogText::Quoted(text));
+        return std::nullopt;
+    }
+    if (!ambiguity.empty()) Utility::DebugWarning("TimeRange", "a stored time " + LogText::Escaped(ambiguity));
+    return DateTime(dt->ticks, DateTimeKind::eUtc);
+}
+
 TimeRange TimeRange::FromJSON(const std::string& instr, int /*sourceVersion*/) {
     Json parsed = Utility_JSON::ParseOrDiscarded(instr);
     if (!parsed.is_object() || !parsed.contains(kJSONKey_StartTime) || !parsed.contains(kJSONKey_FinishTime))
         return TimeRange();
-    auto read = [](const Json& v) -> std::optional<DateTime> {
-        if (!v.is_string()) return std::nullopt;
-        auto dt = DateTime::Parse(v.get<std::string>(), DateTimeKind::eUtc);
-        if (!dt) return std::nullopt;
-        return DateTime(dt->ticks, DateTimeKind::eUtc);
-    };
-    auto start = read(parsed[kJSONKey_StartTime]);
-    auto finish = read(parsed[kJSONKey_FinishTime]);
+    auto start = ReadInstantValue(parsed[kJSONKey_StartTime]);
+    auto finish = ReadInstantValue(parsed[kJSONKey_FinishTime]);
     // A value that is no date at all leaves the range unset: its holder decides what that means.
     if (!start || !finish) return TimeRange();
     return TimeRange(*start, *finish);

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/DateTime.h"
@@ -54,6 +55,9 @@ public:
         std::string ToJSON() const;
         // Anything that is not an object with both keys reads as an unset range.
         static TimeRange FromJSON(const std::string& instr, int sourceVersion = 0);
+        // One stored instant, marked UTC; none (with a warning) when it does not read. A date
+        // that reads two ways is read as its writer most likely meant, with a warning.
+        static std::optional<DateTime> ReadStoredInstant(const std::string& text);
 
         friend bool operator==(const TimeRange& a, const TimeRange& b) {
             return a._startTime == b._startTime && a._finishTime == b._finishTime;

@@ -35,6 +35,9 @@ public:
     bool awoken() const { return _awoken; }
     bool started() const { return _started; }
     bool pendingDestroy() const { return _pendingDestroy; }
+    // How many times its node has gone inactive (or it was torn down): a sequence made by it
+    // belongs to the activation it was made in.
+    uint64_t deactivationCount() const { return _deactivations; }
 
     // Removes this component at the end of the frame.
     void Destroy();
@@ -95,6 +98,7 @@ private:
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
     bool _pendingDestroy = false;
+    uint64_t _deactivations = 0;
 };
 
 // What a component's Draw gets: where its rect is, its opacity, and the renderer.

@@ -50,9 +50,13 @@ Engine::Engine(Config config) : _config(std::move(config)) {
         } else {
             _sdlVideo = true;
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-            // Offscreen, the window's surface is plain memory; without this SDL would load a GL
-            // stack just to copy it.
-            if (_config.backend == Backend::eOffscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            // With no display (screenshots, or a window asked for on the offscreen or dummy
+            // driver) the software renderer draws into the window's plain-memory surface; an
+            // accelerated one would run a GL rasteriser on the CPU for nothing to see.
+            const bool software = _config.backend == Backend::eOffscreen ||
+                                  SdlRenderer::IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
+            // Without this SDL would load a GL stack just to copy that surface.
+            if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
             if (_config.backend == Backend::eOffscreen) flags |= SDL_WINDOW_HIDDEN;
             _window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -61,7 +65,7 @@ Engine::Engine(Config config) : _config(std::move(config)) {
                 Utility::DebugWarning("Engine", std::string("no window: ") + SDL_GetError());
                 _ok = false;
             } else {
-                auto r = std::make_unique<SdlRenderer>(_window, _config.backend == Backend::eOffscreen);
+                auto r = std::make_unique<SdlRenderer>(_window, software);
                 if (!r->Valid()) _ok = false;
                 else _renderer = std::move(r);
                 int w = 0, h = 0;
@@ -70,7 +74,7 @@ Engine::Engine(Config config) : _config(std::move(config)) {
             }
         }
     }
-    if (!_renderer) _renderer = std::make_unique<NullRenderer>();
+    if (!_renderer) _renderer = std::make_unique<NullRenderer>(_config.nullPixelScale);
 }
 
 Engine::~Engine() {
@@ -170,6 +174,7 @@ void Engine::NodeActivated(Node* node) {
 void Engine::NodeDeactivated(Node* node) {
     for (size_t i = 0; i < node->_components.size(); ++i) {
         Component* c = node->_components[i].get();
+        ++c->_deactivations;
         _sequences->StopOwnedBy(c);
         if (c->_enabledCalled) {
             c->_enabledCalled = false;
@@ -266,6 +271,13 @@ void Engine::Frame(double deltaSeconds) {
     LayoutAndDraw();
     FlushDestroys();
     _inFrame = false;
+}
+
+bool Engine::CaptureScreenshot(const std::string& pngPath) {
+    RequestScreenshot(pngPath);
+    LayoutAndDraw();
+    _screenshotPath.clear();
+    return _screenshotOk;
 }
 
 void Engine::RunFrames(int n, double deltaSeconds) {
@@ -394,6 +406,7 @@ void Engine::LayoutAndDraw() {
 }
 
 void Engine::TearDown(Component* c) {
+    ++c->_deactivations;
     _sequences->StopOwnedBy(c);
     if (c->_enabledCalled) {
         c->_enabledCalled = false;

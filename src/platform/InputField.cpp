@@ -20,7 +20,7 @@ void InputField::SetText(const std::string& text) {
     }
     _text = t;
     Show();
-    if (onValueChanged) onValueChanged(_text);
+    onValueChanged.Invoke(_text);
 }
 
 void InputField::Show() {
@@ -43,7 +43,7 @@ void InputField::OnFocusChanged(bool focused) {
     _focused = focused;
     _caretTime = 0;
     Show();
-    if (was && !focused && onEndEdit) onEndEdit(_text);
+    if (was && !focused) onEndEdit.Invoke(_text);
 }
 
 void InputField::OnTextInput(const std::string& utf8) {

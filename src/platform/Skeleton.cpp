@@ -138,6 +138,7 @@ TrackEntry* SkeletonAnimation::SetAnimation(int track, const std::string& name, 
     if (!clip) return nullptr;
     TrackEntry& e = _tracks[track];
     e = TrackEntry{};
+    e.serial = ++_nextSerial;
     e.animation = clip;
     e.loop = loop;
     ApplyPose();
@@ -198,29 +199,33 @@ void SkeletonAnimation::ApplyPose() {
 }
 
 void SkeletonAnimation::Update(float dt) {
-    std::vector<std::function<void()>> completions;
+    std::vector<std::pair<int, uint64_t>> completions;  // track and the entry that completed
     for (auto& [track, e] : _tracks) {
         if (!e.animation) continue;
         float before = e.time;
         e.time += dt * timeScale;
         float d = e.animation->duration;
         if (d <= 0) {
-            if (before == 0 && e.onComplete) completions.push_back(e.onComplete);
+            if (before == 0) completions.push_back({track, e.serial});
             continue;
         }
         if (e.loop) {
             while (e.time >= d) {
                 e.time -= d;
-                if (e.onComplete) completions.push_back(e.onComplete);
+                completions.push_back({track, e.serial});
             }
         } else if (before < d && e.time >= d) {
             e.time = d;
-            if (e.onComplete) completions.push_back(e.onComplete);
+            completions.push_back({track, e.serial});
         }
     }
     ApplyPose();
-    // After the poses are set, so a listener may clear tracks.
-    for (auto& c : completions) c();
+    // After the poses are set, so a listener may clear or replace tracks: an entry that has
+    // gone meanwhile tells nobody.
+    for (auto& [track, serial] : completions) {
+        auto it = _tracks.find(track);
+        if (it != _tracks.end() && it->second.serial == serial) it->second.onComplete.Invoke();
+    }
 }
 
 void SkeletonAnimation::Draw(DrawContext& ctx) {

@@ -13,7 +13,6 @@
 
 namespace korvane {
 
-CalendarManager_ModalPassParams::CalendarManager_ModalPassParams() : dayInQuestion(CalendarManager::LocalDateNow()) {}
 
 CalendarManager::CalendarManager() {
     _registered = ManagerInstance<CalendarManager>::Register(this, "CalendarManager recreation attempt");

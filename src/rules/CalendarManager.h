@@ -7,12 +7,8 @@ namespace korvane {
 
 class DaysPlayed;
 
-// The daily screen's parameters: the day it credits, normally today.
-struct CalendarManager_ModalPassParams {
-    CalendarManager_ModalPassParams();
-    explicit CalendarManager_ModalPassParams(DateTime day) : dayInQuestion(day) {}
-    DateTime dayInQuestion;
-};
+// The daily screen's parameters (the day it credits) are the modal record
+// CalendarManager_ModalPassParams of src/ui/ModalTypes.h.
 
 // Watches the local date while the game runs and says when today has not been credited.
 // The frame loop drives the tracking through UpdateDailyTracking; one instance at a time.

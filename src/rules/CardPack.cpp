@@ -180,9 +180,15 @@ std::shared_ptr<CardPack> CardPack::FromJSON(const std::string& instr, int /*sou
         for (const Json& e : arr) {
             bool ok = false;
             Guid g = Utility_JSON::ParseObjectToGuid(e, ok);
-            // A non-text entry reads as the empty identifier; it names no card.
-            if (!ok || g.IsInvalid()) {
+            if (e.is_string() && !ok) {
                 allValid = false;
+                continue;
+            }
+            // An entry that is not a text (or is the empty identifier) names no card. Dropping
+            // the pack for it would leave every other card of the pack unrevealed for good.
+            if (!ok || g.IsInvalid()) {
+                Utility::DebugWarning("CardPack", "pack " + pack->_key.ToString() + " : an entry of " + k +
+                                                      " names no card; skipped");
                 continue;
             }
             into.push_back(g);

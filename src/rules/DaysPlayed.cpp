@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/LogText.h"
+#include "core/Utility.h"
 #include "core/Utility_JSON.h"
 #include "core/Utility_Timers.h"
 #include "state/UserData.h"
@@ -76,8 +78,10 @@ std::shared_ptr<DaysPlayed> DaysPlayed::FromJSON(const std::string& instr, int /
         return nullptr;
     const Json& baseValue = parsed[kJSONKey_BaseDay];
     if (!baseValue.is_string()) return nullptr;
-    auto baseDay = DateTime::Parse(baseValue.get<std::string>(), DateTimeKind::eLocal);
+    std::string ambiguity;
+    auto baseDay = DateTime::Parse(baseValue.get<std::string>(), DateTimeKind::eLocal, &ambiguity);
     if (!baseDay) return nullptr;
+    if (!ambiguity.empty()) Utility::DebugWarning("DaysPlayed", "the stored first day " + LogText::Escaped(ambiguity));
     baseDay->kind = DateTimeKind::eLocal;
 
     const Json& list = parsed[kJSONKey_DaysList];

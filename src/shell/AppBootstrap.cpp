@@ -5,8 +5,9 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "shell/GameServices.h"
-#include "shell/ManagerRoot.h"
-#include "shell/PersistAcrossLoads.h"
+#include "platform/ManagerRoot.h"
+#include "platform/PersistAcrossLoads.h"
+#include "shell/purchasing/InAppPurchaseManager.h"
 #include "ui/HUDFullscreenFadeManager.h"
 #include "ui/InputBlockManager.h"
 
@@ -22,6 +23,7 @@ Node* AppBootstrap::CreateManagers(Engine& engine) {
     Node* audio = engine.CreateNode("Framework - Main Audio");
     audio->AddComponent<AudioPackageComponent>();
     engine.CreateNode("SoundManager")->AddComponent<SoundManagerComponent>();
+    engine.CreateNode("InAppPurchaseManager")->AddComponent<InAppPurchaseManager>();
 
     // Above every screen: the input blocker, and above it the fades (both kept across loads).
     InputBlockManager::CreateWithPanel(engine);

@@ -201,8 +201,8 @@ void ShowcaseSupplyReport::RefreshOnEachEntry() {
 }
 
 void FrameworkShowcase::Start() {
-    if (openButton) openButton->AddOnClick([this] { OpenModal(); });
-    if (closeButton) closeButton->AddOnClick([this] { CloseModal(); });
+    if (openButton) openButton->onClick.Add(this, [this] { OpenModal(); });
+    if (closeButton) closeButton->onClick.Add(this, [this] { CloseModal(); });
     if (typewriter) typewriter->secondsBetweenChars = secondsBetweenChars;
     StartSequence(Intro());
 }
@@ -219,7 +219,7 @@ Sequence FrameworkShowcase::Intro() {
     co_await Seconds{fadeInSeconds * 0.75};
     if (!typewriter) co_return;
     typewriter->TypeText();
-    co_await Until{[this] { return !typewriter->typing(); }};
+    co_await Until{[this] { return !typewriter || !typewriter->typing(); }};
     _typed = true;
 }
 

@@ -18,7 +18,7 @@ class SceneManager;
 // The supply report of the showcase: the player's real counters, read on each entry.
 class ShowcaseSupplyReport : public ModalBody {
 public:
-    Label* report = nullptr;
+    Ref<Label> report;
     void RefreshOnEachEntry() override;
     void RequestDeactivate() override {}
     void ActuallyDeactivate() override {}
@@ -40,15 +40,15 @@ public:
     // Registers the scene that builds it.
     static void Register(SceneManager& scenes);
 
-    CanvasGroup* screenGroup = nullptr;
-    Label* briefing = nullptr;
-    Button* openButton = nullptr;
-    RichTextTypewriter* typewriter = nullptr;
-    Node* modal = nullptr;
-    CanvasGroup* modalGroup = nullptr;
-    Node* modalPanel = nullptr;
-    Modal* modalFrame = nullptr;
-    Button* closeButton = nullptr;
+    Ref<CanvasGroup> screenGroup;
+    Ref<Label> briefing;
+    Ref<Button> openButton;
+    Ref<RichTextTypewriter> typewriter;
+    Ref<Node> modal;
+    Ref<CanvasGroup> modalGroup;
+    Ref<Node> modalPanel;
+    Ref<Modal> modalFrame;
+    Ref<Button> closeButton;
 
     float fadeInSeconds = 0.8f;
     float secondsBetweenChars = 0.03f;

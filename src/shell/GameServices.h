@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 
 namespace korvane {
 

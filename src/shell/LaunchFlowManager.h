@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/ManagerInstance.h"
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 
 namespace korvane {
 

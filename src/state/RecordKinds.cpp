@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 
+#include "core/LogText.h"
 #include "core/Utility.h"
 #include "core/Utility_JSON.h"
 
@@ -22,10 +23,8 @@ Registry& TheRegistry() {
     return r;
 }
 
-std::string Shortened(const std::string& text) {
-    constexpr size_t kMax = 120;
-    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
-}
+// Bytes from a save, as a warning quotes them.
+std::string Shortened(const std::string& text) { return LogText::Quoted(text); }
 } // namespace
 
 void RecordKinds::Register(RecordKind kind) {

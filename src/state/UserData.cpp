@@ -6,11 +6,13 @@
 #include <cstring>
 #include <memory>
 #include <limits>
+#include <new>
 #include <set>
 
 #include "core/DeploymentSettings.h"
 #include "core/EnumNames.h"
 #include "core/GlobalSettings.h"
+#include "core/LogText.h"
 #include "core/Utility_Assert.h"
 #include "core/Utility_JSON.h"
 #include "state/UserDataManager.h"
@@ -106,10 +108,8 @@ std::vector<std::string> SplitKeepEmpty(const std::string& text, const std::stri
     return parts;
 }
 
-std::string Shortened(const std::string& text) {
-    constexpr size_t kMax = 80;
-    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
-}
+// Bytes from a save or the backend, as they may be quoted in a warning.
+std::string Shortened(const std::string& text) { return LogText::Quoted(text, 80); }
 
 
 } // namespace
@@ -383,21 +383,42 @@ bool UserData::Deserialize(const std::string& serializedString, std::string* fai
         std::set<std::string> seen;
         for (auto& e : entries) {
             if (!seen.insert(e.key).second) {
-                if (failure) *failure = "the key " + e.key + " is given twice";
+                if (failure) *failure = "the key " + LogText::Escaped(e.key) + " is given twice";
                 ok = false;
                 break;
             }
-            if (!IsKnownTypeName(e.typeName)) {
-                // Kept as read and written back, so a save from a build that knows more loses nothing.
-                GetTypeValue(e.typeName, e.valueText);
-                SetValue(e.key, UnreadValue{e.typeName, std::move(e.valueText)}, false);
-                continue;
+            std::string typeName = std::move(e.typeName);
+            bool guessed = false;
+            if (!IsKnownTypeName(typeName)) {
+                const char* expected = RecordTypeNameOfKey(e.key);
+                if (expected == nullptr || RecordKinds::FindByTypeName(expected) == nullptr) {
+                    // Kept as read and written back, so a save from a build that knows more loses nothing.
+                    GetTypeValue(typeName, e.valueText);
+                    SetValue(e.key, UnreadValue{std::move(typeName), std::move(e.valueText)}, false);
+                    continue;
+                }
+                // One of the game's own records under a type name this build does not know (a
+                // stray line end, a newer build): the game would make an empty one at start and
+                // save that over it. What of it reads as the key's kind is loaded instead, and
+                // the original goes into the copy of the file kept before the next save.
+                const std::string why = "held under the type name " + LogText::Quoted(typeName) +
+                                        ", which this build does not know; read as " + expected;
+                Utility::DebugWarning("UserData", "key " + LogText::Escaped(e.key) + " " + why);
+                _loadLosses.push_back("key " + LogText::Escaped(e.key) + ": " + why);
+                typeName = expected;
+                guessed = true;
             }
             std::string damage, loss;
-            auto value = GetTypeValue(e.typeName, e.valueText, &damage, &loss);
-            if (!loss.empty()) _loadLosses.push_back("key " + e.key + ": " + loss);
+            auto value = GetTypeValue(typeName, e.valueText, &damage, &loss);
+            if (!loss.empty()) _loadLosses.push_back("key " + LogText::Escaped(e.key) + ": " + loss);
+            if (!damage.empty() && guessed) {
+                // The value was never ours to trust: left out, with the original in the copy.
+                Utility::DebugWarning("UserData", "key " + LogText::Escaped(e.key) + " : " + damage + "; it is left out");
+                _loadLosses.push_back("key " + LogText::Escaped(e.key) + ": " + damage);
+                continue;
+            }
             if (!damage.empty()) {
-                if (failure) *failure = "key " + e.key + ": " + damage;
+                if (failure) *failure = "key " + LogText::Escaped(e.key) + ": " + damage;
                 ok = false;
                 break;
             }
@@ -408,6 +429,22 @@ bool UserData::Deserialize(const std::string& serializedString, std::string* fai
     return ok;
 }
 
+const char* UserData::RecordTypeNameOfKey(const std::string& key) {
+    static const std::pair<const char*, const char*> kRecordKeys[] = {
+        {kPLAYER_DaysPlayed_Key, RecordKinds::kDaysPlayedTypeName},
+        {kREPLICATOR_Replicators_Key, RecordKinds::kReplicatorListTypeName},
+        {kCARDS_unrevealedCards, RecordKinds::kCardDictionaryTypeName},
+        {kCARDS_myCards_alive, RecordKinds::kCardDictionaryTypeName},
+        {kCARDS_myCards_demolished, RecordKinds::kCardDictionaryTypeName},
+        {kCARDS_ashgridCards, RecordKinds::kCardDictionaryTypeName},
+        {kCARDS_pendingRewardPacks, RecordKinds::kCardPackListTypeName},
+        {kMISSIONS_allInstanceMissions, RecordKinds::kMissionDictionaryTypeName},
+    };
+    for (const auto& [k, type] : kRecordKeys)
+        if (key == k) return type;
+    return nullptr;
+}
+
 bool UserData::IsKnownTypeName(const std::string& t) {
     return t == kTypeString || t == kTypeInt32 || t == kTypeInt64 || t == kTypeBoolean || t == kTypeSingle ||
            t == kTypeDateTime || t == kTypeTimeSpan || t == kTypeGuid || RecordKinds::FindByTypeName(t) != nullptr;
@@ -415,8 +452,12 @@ bool UserData::IsKnownTypeName(const std::string& t) {
 
 std::optional<StoredValue> UserData::GetTypeValue(const std::string& typeName, const std::string& value,
                                                   std::string* damage, std::string* loss) const {
+    // One value that does not read as its kind (a hand edit, a device that wrote another
+    // form) is left out like a record that does not read: the rest of the save still loads.
     auto bad = [&](const char* what) -> std::optional<StoredValue> {
-        if (damage) *damage = std::string(what) + " value does not read: " + Shortened(value);
+        const std::string why = std::string(what) + " value does not read: " + Shortened(value);
+        Utility::DebugWarning("UserData", "a stored " + why + "; it is left out");
+        if (loss) *loss = why;
         return std::nullopt;
     };
     if (typeName == kTypeString) return StoredValue(value);
@@ -440,8 +481,10 @@ std::optional<StoredValue> UserData::GetTypeValue(const std::string& typeName, c
         return StoredValue(float(d));
     }
     if (typeName == kTypeDateTime) {
-        auto dt = DateTime::Parse(value, DateTimeKind::eUtc);
+        std::string ambiguity;
+        auto dt = DateTime::Parse(value, DateTimeKind::eUtc, &ambiguity);
         if (!dt) return bad(kTypeDateTime);
+        if (!ambiguity.empty()) Utility::DebugWarning("UserData", "a stored date " + LogText::Escaped(ambiguity));
         dt->kind = DateTimeKind::eUtc;
         return StoredValue(*dt);
     }
@@ -467,8 +510,8 @@ std::optional<StoredValue> UserData::GetTypeValue(const std::string& typeName, c
         if (!r.object) return std::nullopt;
         return StoredValue(StoredRecord{kind, std::move(r.object)});
     }
-    Utility_Assert::Fail("GetTypeValue :: Unsupported type: " + typeName);
-    Utility::DebugWarning("GetTypeValue :: Unsupported type: " + typeName);
+    Utility_Assert::Fail("GetTypeValue :: Unsupported type: " + LogText::Escaped(typeName));
+    Utility::DebugWarning("GetTypeValue :: Unsupported type: " + LogText::Escaped(typeName));
     return std::nullopt;
 }
 
@@ -483,7 +526,14 @@ bool UserData::StandUpUserData(const std::string& serializedUserData, std::strin
     Utility::ConditionalDebugLog(DEBUG_USERDATA, "Loading UserData ... ");
     Clear();
     std::string why;
-    if (!Deserialize(serializedUserData, &why)) {
+    bool read = false;
+    try {
+        read = Deserialize(serializedUserData, &why);
+    } catch (const std::bad_alloc&) {
+        // A phone's memory limit: no reason to fail the launch, and nothing half read is kept.
+        why = "there is not enough memory to load it";
+    }
+    if (!read) {
         // Nothing of a damaged text is trusted; the caller keeps the file itself.
         Clear();
         if (auto& hook = AfterLoadHook()) hook();

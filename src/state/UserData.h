@@ -69,6 +69,8 @@ public:
     static constexpr const char* kPLAYER_PlayerName_Key = "key_player_PlayerName";
     static constexpr const char* kPLAYER_GrantedInitialPack_Key = "key_player_GrantedInitialPack";
     static constexpr const char* kPLAYER_Supplies_Key = "key_player_Supplies";
+    // The store purchases already granted, by transaction (one per line), saved with the grant.
+    static constexpr const char* kPLAYER_GrantedPurchases_Key = "key_player_GrantedPurchases";
     static constexpr const char* kPLAYER_EmergencyGrantedSupplies_Key = "key_player_EmergencyGrantedSupplies";
     static constexpr const char* kPLAYER_MissionsCompleted_Key = "key_player_MissionsCompleted";
     static constexpr const char* kPLAYER_KorvanesKilled_Key = "key_player_KorvanesKilled";
@@ -282,7 +284,7 @@ public:
     // Sets the save version to the current one (with change tracking).
     void StampSaveVersion();
     // Adds the parsed entries. False when the text is damaged: a piece without three parts,
-    // a key given twice, a value that does not read as its kind. `failure` tells why.
+    // a key given twice, a collection that is JSON but not a list. `failure` tells why.
     bool Deserialize(const std::string& serializedString, std::string* failure = nullptr);
     void Clear();
 
@@ -290,14 +292,18 @@ public:
     static std::string DeEscapeNonSeperators(const std::string& inputToDeEscape,
                                              const std::vector<std::string>& seps);
     // The value a type name and value text stand for; none for an unsupported type name
-    // (with a warning) or a text that does not read as its kind (`damage` tells why). `loss`
-    // tells what a record value left out of its text (a record that does not read, ...).
+    // (with a warning), a collection text that cannot be trusted (`damage` tells why) or a
+    // value that does not read as its kind (with a warning). `loss` tells what was left out:
+    // such a value, or what a record value left out of its text (a record that does not read).
     std::optional<StoredValue> GetTypeValue(const std::string& typeName, const std::string& value,
                                             std::string* damage = nullptr, std::string* loss = nullptr) const;
     // What the last text read left out while loading the rest: one line per key. Saving the
     // store would drop it for good, so the caller keeps a copy of the file.
     const std::vector<std::string>& loadLosses() const { return _loadLosses; }
     static bool IsKnownTypeName(const std::string& typeName);
+    // The type name of the record a key of the game holds (cards, missions, ...), or null for
+    // a key that holds no record.
+    static const char* RecordTypeNameOfKey(const std::string& key);
     // The type name written for a stored value.
     static std::string TypeNameOf(const StoredValue& value);
     // The value text written for a stored value.

@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "core/AnalyticsManager.h"
@@ -85,6 +84,9 @@ std::string TimeStamp() {
 } // namespace
 
 UserDataManager::UserDataManager(const std::string& dataDir) : _theUserData(std::make_unique<UserData>()) {
+    // A file-size limit (ulimit -f) would otherwise kill the game in the middle of a save; with
+    // the signal ignored the write fails instead, and that is a failed save like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     _registered = ManagerInstance<UserDataManager>::Register(this, "UserDataManager recreation attempt");
     std::string dir = dataDir.empty() ? Paths::PersistentDataDir() : dataDir;
     Paths::MakeDirectories(dir);
@@ -402,18 +404,57 @@ bool UserDataManager::WriteFileAtomically(const std::string& path, const std::st
 
 bool UserDataManager::ReadSaveText(const std::string& path, bool encrypted, std::string& text, std::string& failure) {
     text.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        failure = "cannot open " + path;
+    try {
+        return ReadSaveTextOrThrow(path, encrypted, text, failure);
+    } catch (const std::bad_alloc&) {
+        // A phone's memory limit is no reason to fail the launch: the save is kept aside.
+        text.clear();
+        text.shrink_to_fit();
+        failure = "there is not enough memory to read " + path;
         return false;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) {
-        failure = "reading " + path + " failed";
+}
+
+bool UserDataManager::ReadSaveTextOrThrow(const std::string& path, bool encrypted, std::string& text,
+                                          std::string& failure) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        failure = "cannot open " + path + ": " + ErrnoText(errno);
         return false;
     }
-    text = all.str();
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        failure = "cannot read the size of " + path + ": " + ErrnoText(errno);
+        return false;
+    }
+    if (uint64_t(st.st_size) > kLargestSaveBytes) {
+        failure = "the file is " + std::to_string(uint64_t(st.st_size)) + " bytes, more than any save can be (" +
+                  std::to_string(kLargestSaveBytes) + ")";
+        return false;
+    }
+    // Read at its known size into one buffer; a file that grows meanwhile is read to its end.
+    text.resize(size_t(st.st_size));
+    size_t got = 0;
+    while (true) {
+        if (got == text.size()) {
+            if (text.size() >= kLargestSaveBytes) break;
+            text.resize(std::min<size_t>(kLargestSaveBytes, text.size() + 64 * 1024));
+        }
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failure = "reading " + path + " failed: " + ErrnoText(errno);
+            text.clear();
+            return false;
+        }
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    text.resize(got);
     if (encrypted) {
         std::string why;
         auto plain = Utility_Crypto_Encryptor::StaticDecrypt(text, &why);
@@ -482,6 +523,7 @@ bool UserDataManager::LoadFrom(const std::string& path, bool encrypted) {
     }
     Debug("Loaded UserData ... ");
     if (!_theUserData->StandUpUserData(text, &failure)) {
+        std::string().swap(text);
         KeepDamagedAside(path, failure);
         return false;
     }

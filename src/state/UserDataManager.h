@@ -26,6 +26,9 @@ public:
     static Utility::ConditionalDebug DEBUG_USERDATA_ENCRYPTION;
     static constexpr const char* kUnsecureFileLeaf = "PlayerPrefs.txt";
     static constexpr const char* kSecureFileLeaf = "AdvancedPlayerPrefs.txt";
+    // Far beyond any real camp (a veteran's save is a few megabytes): a larger file is kept
+    // aside as damaged without being read, so a phone's memory is never spent on it.
+    static constexpr uint64_t kLargestSaveBytes = 256ull * 1024 * 1024;
 
     // `dataDir` empty: the persistent-data directory.
     explicit UserDataManager(const std::string& dataDir = "");
@@ -81,7 +84,8 @@ public:
                                               const BackendTextMap* userReadOnlyPayload);
 
     // Reads a save file to its text form: decrypted when `encrypted`, with one line end
-    // dropped. False with a reason when the file cannot be read or does not decrypt.
+    // dropped. False with a reason when the file cannot be read, is larger than any save can
+    // be, does not fit in memory, or does not decrypt.
     static bool ReadSaveText(const std::string& path, bool encrypted, std::string& text, std::string& failure);
     // Writes `content` to `path` through a flushed temporary file renamed over it.
     static bool WriteFileAtomically(const std::string& path, const std::string& content, std::string& failure);
@@ -114,6 +118,7 @@ private:
         std::string secure;
         std::string unsecure;
     };
+    static bool ReadSaveTextOrThrow(const std::string& path, bool encrypted, std::string& text, std::string& failure);
     static SaveOutcome WriteSave(SaveJob& job);
     static SaveOutcome WriteSaveOrThrow(SaveJob& job);
     void BeginSave(bool onWorker);

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/DateTime.h"
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 
 namespace korvane {
 
@@ -13,7 +13,7 @@ public:
     static Utility::ConditionalDebug DEBUG_INPUTBLOCKMANAGER;
     static InputBlockManager* Instance() { return ManagerInstance<InputBlockManager>::Instance(); }
 
-    Node* blockingObject = nullptr;
+    Ref<Node> blockingObject;
     DateTime blockUntilThisTime;  // unset: no block pending
 
     void Awake() override;

@@ -45,6 +45,11 @@ Sequence RichTextTypewriter::TypingSequence() {
                                                        std::to_string(maxCharacters));
     typingAudio = SoundManager::PlaySound(std::string(kTypingSound));
     for (;;) {
+        if (!sourceText) {
+            // The label went while it was being typed: nothing more to reveal.
+            StopTypingAudio();
+            co_return;
+        }
         if (count > maxCharacters || count > int(sourceText->text().size())) {
             sourceText->SetMaxVisibleCharacters(maxCharacters);
             StopTypingAudio();

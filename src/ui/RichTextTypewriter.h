@@ -12,7 +12,7 @@ class Label;
 // Reveals a label two characters at a time, with a looping typing sound.
 class RichTextTypewriter : public Component {
 public:
-    Label* sourceText = nullptr;
+    Ref<Label> sourceText;
     float secondsBetweenChars = 0.005f;
     int maxCharacters = 0;
     std::optional<SoundPlayHandle> typingAudio;
@@ -44,7 +44,7 @@ public:
 // Starts a typewriter (a screen or an overlay calls it when it presents).
 class TextTyper : public Component {
 public:
-    RichTextTypewriter* storyTypewriter = nullptr;
+    Ref<RichTextTypewriter> storyTypewriter;
     void TypeText();
     std::string TypeName() const override { return "TextTyper"; }
 };
@@ -52,7 +52,7 @@ public:
 // Sets a label's text before its first frame.
 class TextSetter : public Component {
 public:
-    Node* objectToSetText = nullptr;
+    Ref<Node> objectToSetText;
     std::string stringToSet;
     void Start() override;
     std::string TypeName() const override { return "TextSetter"; }

@@ -111,3 +111,29 @@ TEST_F(AudioSettingsTest, OnlyAChangeIsWrittenAndAFailedWriteKeepsTheValueForThi
     EXPECT_TRUE(log.HasWarningContaining("audio settings could not be written"));
     EXPECT_EQ(AudioSettings::MusicMuted(), true);
 }
+
+// The settings file's place is taken by a folder with something in it: the temporary file is
+// written but cannot be renamed over it. Every setting of a run fails the same way.
+TEST_F(AudioSettingsTest, AFailedWriteWarnsOnceARunAndLeavesNoTemporaryFile) {
+    std::filesystem::create_directories(_dir / "audio_settings.json" / "in_the_way");
+    AudioSettings::Reload();
+    LogCapture log;
+    AudioSettings::SetMixerVolume(0.3f);
+    AudioSettings::SetMusicVolume(0.6f);
+    AudioSettings::SetMusicMuted(true);
+    AudioSettings::SetMixerVolume(0.9f);
+    size_t warnings = 0;
+    for (const auto& w : log.warnings())
+        if (w.find("audio settings could not be saved") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1u);
+    EXPECT_FALSE(std::filesystem::exists(_dir / "audio_settings.json.tmp"));
+    EXPECT_EQ(AudioSettings::MixerVolume(), 0.9f) << "the values still hold for this run";
+
+    // The next run says it again, once.
+    AudioSettings::Reload();
+    AudioSettings::SetMusicMuted(false);
+    warnings = 0;
+    for (const auto& w : log.warnings())
+        if (w.find("audio settings could not be saved") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 2u);
+}

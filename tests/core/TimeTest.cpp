@@ -93,6 +93,19 @@ TEST(TimeRangeJson, MalformedTextsReadAsUnset) {
     }
 }
 
+// A stored time that does not read, or reads two ways, is said in a warning.
+TEST(TimeRangeJson, StoredTimesOfOtherCulturesReadAndDoubtsAreSaid) {
+    LogCapture log;
+    TimeRange r = TimeRange::FromJSON("{\"startTime\":\"07/03/2026 16:05:09\",\"finishTime\":\"07.03.2026 17:05:09\"}");
+    EXPECT_EQ(r.startTime(), DateTime::FromCivil(2026, 3, 7, 16, 5, 9));
+    EXPECT_EQ(r.finishTime(), DateTime::FromCivil(2026, 3, 7, 17, 5, 9));
+    EXPECT_TRUE(log.HasWarningContaining("is read day first, as 7 March 2026"));
+    EXPECT_EQ(log.warnings().size(), 1u);
+    log.Clear();
+    TimeRange::FromJSON("{\"startTime\":\"yesterday\",\"finishTime\":\"3/7/2026 4:05:09 PM\"}");
+    EXPECT_TRUE(log.HasWarningContaining("a stored time does not read; the range is unset : \"yesterday\""));
+}
+
 TEST(DateTimeText, GeneralFormWritesAndReads) {
     struct Case {
         DateTime when;
@@ -140,8 +153,43 @@ TEST(DateTimeText, OtherFormsAreReadToo) {
     EXPECT_EQ(fraction->ticks - Utc(2026, 3, 7, 16, 5, 9).ticks, kTicksPerSecond / 4);
 }
 
+// Saves made on devices in other cultures: the day-first and year-first forms read where
+// they cannot be mistaken; a slash date that reads two ways says which reading was taken.
+TEST(DateTimeText, OtherCulturesFormsAreReadAndAmbiguityIsNamed) {
+    struct Case {
+        const char* text;
+        DateTime expected;
+        const char* ambiguity;  // a part of the note, or empty when there must be none
+    } cases[] = {
+        {"3/7/2026 4:05:09 PM", Utc(2026, 3, 7, 16, 5, 9), ""},                // ours
+        {"07.03.2026 16:05:09", Utc(2026, 3, 7, 16, 5, 9), ""},                // German, Russian, ...
+        {"7.3.2026 16.05.09", Utc(2026, 3, 7, 16, 5, 9), ""},                  // Finnish
+        {"7-3-2026 16:05:09", Utc(2026, 3, 7, 16, 5, 9), ""},                  // Dutch
+        {"2026/03/07 16:05:09", Utc(2026, 3, 7, 16, 5, 9), ""},                // Japanese
+        {"2026/3/7 4:05:09 PM", Utc(2026, 3, 7, 16, 5, 9), ""},                // Chinese, 12-hour
+        {"2026. 03. 07. 16:05:09", Utc(2026, 3, 7, 16, 5, 9), ""},             // Hungarian
+        {"13/01/2026 16:05:09", Utc(2026, 1, 13, 16, 5, 9), ""},               // only day first
+        {"13/1/2026 1:00:00 AM", Utc(2026, 1, 13, 1, 0, 0), ""},               // only day first
+        {"1/13/2026 1:00:00 p.m.", Utc(2026, 1, 13, 13, 0, 0), ""},            // only month first
+        {"03/03/2026 16:05:09", Utc(2026, 3, 3, 16, 5, 9), ""},                // the same either way
+        {"07/03/2026 16:05:09", Utc(2026, 3, 7, 16, 5, 9), "day first, as 7 March 2026"},
+        {"07/03/2026", Utc(2026, 3, 7, 0, 0, 0), "month first it would be 3 July 2026"},
+        {"3/7/2026 16:05:09", Utc(2026, 3, 7, 16, 5, 9), "month first, as 7 March 2026"},
+        {"16/07/2026 16:05:09,125", Utc(2026, 7, 16, 16, 5, 9), ""},
+    };
+    for (const auto& c : cases) {
+        std::string ambiguity = "left over";
+        auto got = DateTime::Parse(c.text, DateTimeKind::eUtc, &ambiguity);
+        ASSERT_TRUE(got.has_value()) << c.text;
+        EXPECT_EQ(got->ticks, c.expected.ticks) << c.text << " read as " << got->ToIsoString();
+        if (*c.ambiguity == '\0') EXPECT_EQ(ambiguity, "") << c.text;
+        else EXPECT_NE(ambiguity.find(c.ambiguity), std::string::npos) << c.text << ": " << ambiguity;
+    }
+}
+
 TEST(DateTimeText, NonsenseIsRefused) {
-    const char* cases[] = {"", "13/1/2026 1:00:00 AM", "2/30/2026", "3/7/2026 13:00:00 PM", "3/7/2026 4:05:09 XM",
+    const char* cases[] = {"", "13/13/2026 1:00:00 AM", "2/30/2026", "30/2/2026", "07.13.2026", "2026/13/01",
+                           "7/3/26 16:05", "07.03.2026 4:05 XM", "07/03/2026 16:05:09 +", "2026.03", "3/7/2026 13:00:00 PM", "3/7/2026 4:05:09 XM",
                            "2026-3-7", "2026-03-07T25:00:00", "3/7/2026 4:05:09 PM junk",
                            "2026-03-07T16:05:09+25:00", "2026-03-07T16:05:09+02:", "2026-03-07T16:05:09+02:75",
                            "   "};

@@ -5,13 +5,17 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "core/Clock.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
+#include "platform/SdlRenderer.h"
+#include "support/ScopedEnvironment.h"
 
 using namespace korvane;
 
@@ -65,4 +69,33 @@ TEST(OffscreenTest, ScreenshotShowsLayersInOrderWithGroupOpacity) {
     EXPECT_NEAR(int(grey & 0xff), 128, 3) << "half opacity over black";
     SDL_FreeSurface(s);
     std::filesystem::remove(path);
+}
+
+// The README's headless run asks for a window on a driver with no display: it must draw with
+// the software renderer into plain memory, not through a GL rasteriser on the CPU.
+TEST(OffscreenTest, AWindowOnADriverWithNoDisplayUsesTheSoftwareRenderer) {
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SCOPED_TRACE(driver);
+        test_support::ScopedEnvironment videoDriver("SDL_VIDEODRIVER", driver);
+        Engine::Config config;
+        config.backend = Engine::Backend::eWindow;
+        Engine engine(config);
+        ASSERT_TRUE(engine.ok());
+        auto* sdl = dynamic_cast<SdlRenderer*>(&engine.renderer());
+        ASSERT_NE(sdl, nullptr);
+        SDL_RendererInfo info{};
+        ASSERT_EQ(SDL_GetRendererInfo(sdl->sdl(), &info), 0);
+        EXPECT_STREQ(info.name, "software");
+        EXPECT_NE(info.flags & SDL_RENDERER_SOFTWARE, 0u);
+        engine.CreateNode("panel")->AddComponent<Image>(Color::Rgb(0x336699));
+        engine.RunFrames(2);
+        EXPECT_GT(engine.renderer().rectsFilled + engine.renderer().quadsDrawn, 0u);
+    }
+
+    // Only drivers that show nothing; a real display keeps the accelerated renderer.
+    for (const char* name : {"offscreen", "dummy", "OFFSCREEN"})
+        EXPECT_TRUE(SdlRenderer::IsHeadlessVideoDriver(name)) << name;
+    for (const char* name : {"x11", "wayland", "KMSDRM", ""})
+        EXPECT_FALSE(SdlRenderer::IsHeadlessVideoDriver(name)) << name;
+    EXPECT_FALSE(SdlRenderer::IsHeadlessVideoDriver(nullptr));
 }

@@ -168,7 +168,7 @@ TEST_F(Headless, InputFieldTakesTextWhileFocusedUpToItsLimit) {
     field->textLabel = n->CreateChild("text")->AddComponent<Label>();
     field->characterLimit = 6;
     std::string ended;
-    field->onEndEdit = [&](const std::string& t) { ended = t; };
+    field->onEndEdit.Add(field, [&](const std::string& t) { ended = t; });
 
     engine.input().Text("ignored");
     engine.RunFrames(1);
@@ -193,7 +193,7 @@ TEST_F(Headless, SliderFollowsThePointerAndClamps) {
     n->Place({0.5f, 0.5f}, {0, 0}, {400, 40});
     auto* s = n->AddComponent<Slider>();
     float seen = -1;
-    s->onValueChanged = [&](float v) { seen = v; };
+    s->onValueChanged.Add(s, [&](float v) { seen = v; });
     engine.input().PointerDown({360 + 100, 640});  // three quarters along
     engine.RunFrames(1);
     EXPECT_NEAR(s->value(), 0.75f, 0.01f);
@@ -269,7 +269,7 @@ TEST_F(Headless, SkeletalAnimationPlaysLoopsAndClearsTracks) {
     int completions = 0;
     TrackEntry* e = anim->SetAnimation(0, "animation", true);
     ASSERT_NE(e, nullptr);
-    e->onComplete = [&] { ++completions; };
+    e->onComplete.Add(anim, [&] { ++completions; });
     engine.RunFrames(30);
     EXPECT_NEAR(anim->PoseOf("gear")->rotation, 5 + 180, 1.0f);
     engine.RunFrames(95);  // a little over 2 s in all: two loops
@@ -282,7 +282,7 @@ TEST_F(Headless, SkeletalAnimationPlaysLoopsAndClearsTracks) {
 
     // Without looping it completes once and holds its last pose.
     completions = 0;
-    anim->SetAnimation(0, "animation", false)->onComplete = [&] { ++completions; };
+    anim->SetAnimation(0, "animation", false)->onComplete.Add(anim, [&] { ++completions; });
     engine.RunFrames(120);
     EXPECT_EQ(completions, 1);
     EXPECT_NEAR(anim->PoseOf("gear")->rotation, 365, 0.01f);
@@ -404,8 +404,8 @@ TEST_F(Headless, AnimatorTriggersFireOnceAndIntegersOnlyOnChange) {
     auto* anim = engine.CreateNode("gear")->AddComponent<Animator>();
     int begun = 0;
     std::vector<int> states;
-    anim->OnTrigger("beginAnimation", [&] { ++begun; });
-    anim->OnInteger("state", [&](int v) { states.push_back(v); });
+    anim->OnTrigger(anim, "beginAnimation", [&] { ++begun; });
+    anim->OnInteger(anim, "state", [&](int v) { states.push_back(v); });
 
     anim->SetTrigger("beginAnimation");
     anim->SetTrigger("beginAnimation");  // still one pending trigger

@@ -7,6 +7,7 @@
 #include "rules/DailySupplies.h"
 #include "rules/DaysPlayed.h"
 #include "rules/InstanceCard.h"
+#include "content/SuppliesTuning.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -279,4 +280,17 @@ TEST_F(DaysTest, AStoreWhoseRecordDidNotReadGetsANewCalendar) {
     EXPECT_TRUE(log.HasWarningContaining("days-played"));
 }
 
+} // namespace
+
+namespace {
+// Every free troop eats: the count comes from the collection itself, never from a hook that
+// nobody connected (the daily report once charged nothing at all for that reason).
+TEST_F(DaysTest, TheDailyConsumptionCountsTheFreeTroopsOfTheCollection) {
+    LoadTestCatalogue();
+    std::vector<std::shared_ptr<InstanceCard>> troops;
+    for (int i = 0; i < 4; ++i) troops.push_back(GiveAlive("rifleman"));
+    EXPECT_EQ(SuppliesTuning::SuppliesUsedForDaysSurvived(2), 24);
+    troops[0]->SetOccupied(true);  // one away on a mission
+    EXPECT_EQ(SuppliesTuning::SuppliesUsedForDaysSurvived(2), 18);
+}
 } // namespace

@@ -342,7 +342,6 @@ TEST_F(PacksTest, StoredPackReadsBackOrGivesNothing) {
     const std::vector<Case> cases = {
         {"{" + k + ",\"revealedList\":[],\"remainingList\":[" + id + "]}", true},
         {"{" + k + ",\"revealedList\":[],\"remainingList\":[\"0b7e4a51-nope\"]}", false},
-        {"{" + k + ",\"revealedList\":[" + id + ",42],\"remainingList\":[]}", false},
         {"{" + k + ",\"remainingList\":[]}", false},
         {"{\"revealedList\":[],\"remainingList\":[]}", false},
         {"{\"key\":\"bad\",\"revealedList\":[],\"remainingList\":[]}", false},
@@ -350,6 +349,18 @@ TEST_F(PacksTest, StoredPackReadsBackOrGivesNothing) {
         {"CardPack", false},
     };
     for (const auto& c : cases) EXPECT_EQ(CardPack::FromJSON(c.text) != nullptr, c.reads) << c.text;
+
+    // An entry that is not a text names no card: it is skipped with a warning and the pack
+    // kept, so the cards it still holds can be revealed.
+    {
+        LogCapture log;
+        auto kept = CardPack::FromJSON("{" + k + ",\"revealedList\":[" + id + ",42],\"remainingList\":[null," + id +
+                                       ",{},\"00000000-0000-0000-0000-000000000000\"]}");
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->revealedCardsInPack.size(), 1u);
+        EXPECT_EQ(kept->cardsRemainingInPack.size(), 1u);
+        EXPECT_TRUE(log.HasWarningContaining("names no card; skipped"));
+    }
 
     // A list that is not an array reads as empty.
     auto lenient = CardPack::FromJSON("{" + k + ",\"revealedList\":\"x\",\"remainingList\":[" + id + "]}");

@@ -3,7 +3,9 @@
 // is pinned here, written out as the saves have it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -46,6 +48,7 @@ const std::vector<StoredText>& Table() {
         KEY(UserData::kPLAYER_GrantedInitialPack_Key, "key_player_GrantedInitialPack"),
         KEY(UserData::kPLAYER_Supplies_Key, "key_player_Supplies"),
         KEY(UserData::kPLAYER_EmergencyGrantedSupplies_Key, "key_player_EmergencyGrantedSupplies"),
+        KEY(UserData::kPLAYER_GrantedPurchases_Key, "key_player_GrantedPurchases"),
         KEY(UserData::kPLAYER_MissionsCompleted_Key, "key_player_MissionsCompleted"),
         KEY(UserData::kPLAYER_KorvanesKilled_Key, "key_player_KorvanesKilled"),
         KEY(UserData::kPLAYER_DaysPlayed_Key, "key_player_DaysPlayed"),
@@ -142,7 +145,11 @@ TEST(StoredNames, EveryKeyAndTypeNameIsTheOneTheSavesHold) {
         const std::string all = test_files::ReadFile(std::filesystem::path(KORVANE_SOURCE_DIR) / header);
         for (std::sregex_iterator it(all.begin(), all.end(), constant), end; it != end; ++it) declared.insert((*it)[1]);
     }
-    EXPECT_EQ(declared, listed);
+    std::vector<std::string> unlisted, gone;
+    std::set_difference(declared.begin(), declared.end(), listed.begin(), listed.end(), std::back_inserter(unlisted));
+    std::set_difference(listed.begin(), listed.end(), declared.begin(), declared.end(), std::back_inserter(gone));
+    EXPECT_TRUE(unlisted.empty()) << "declared but not pinned here: " << ::testing::PrintToString(unlisted);
+    EXPECT_TRUE(gone.empty()) << "pinned here but no longer declared: " << ::testing::PrintToString(gone);
 
     // The record kinds are registered under those names.
     CardRecordKinds::Register();

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "content/CardDB.h"
+#include "content/MissionDB.h"
 #include "core/GlobalSettings.h"
+#include "core/LogCapture.h"
 #include "core/Random.h"
 #include "core/Utility_JSON.h"
 #include "core/Utility_Timers.h"
@@ -17,6 +20,7 @@
 #include "rules/RulesRecordKinds.h"
 #include "state/UserDataManager.h"
 #include "support/GameGlobals.h"
+#include "support/TestFiles.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -137,4 +141,43 @@ TEST_F(StoredCollections, CardsThatAreJsonButNotAListAreADamagedSave) {
                                        RecordKinds::kCardDictionaryTypeName,
                                    &why));
     EXPECT_FALSE(why.empty());
+}
+
+// The game's own records under a type name this build does not know (a stray line end, a
+// newer build's name): at start the game would make empty collections and save them over the
+// player's cards and missions. What reads is loaded, and the file is copied aside first.
+TEST_F(StoredCollections, RecordsUnderATypeNameThisBuildDoesNotKnowAreLoadedAndCopied) {
+    auto card = Card(1);
+    auto mission = Mission(1);
+    auto cards = std::make_shared<GuidDictionary<InstanceCard>>();
+    cards->Add(card->key(), card);
+    auto missions = std::make_shared<GuidDictionary<InstanceMission>>();
+    missions->Add(mission->key(), mission);
+    auto escaped = [](const std::string& v) { return UserData::EscapeNonSeperators(v, UserData::seperators); };
+    const std::string cardsText = RecordKinds::FindByTypeName(RecordKinds::kCardDictionaryTypeName)->write(cards.get());
+    const std::string missionsText =
+        RecordKinds::FindByTypeName(RecordKinds::kMissionDictionaryTypeName)->write(missions.get());
+    const std::string text = "saveFormatVersion ::: 2 ::: System.Int32 ;;; key_player_PlayerCards_alive ::: " +
+                             escaped(cardsText) + " ::: " + RecordKinds::kCardDictionaryTypeName +
+                             "\n ;;; key_player_allInstanceMissions ::: " + escaped(missionsText) +
+                             " ::: System.Collections.Generic.Dictionary`2[System.Guid,InstanceMissionV3]";
+    korvane::test_files::WriteFile(_dir / UserDataManager::kUnsecureFileLeaf, text);
+    LogCapture log;
+    UserDataManager& m = Relaunch();
+    // What the launch does before the first save.
+    CardDB::InitPlayerCollections();
+    MissionDB::InitPlayerMissions();
+    EXPECT_TRUE(log.HasWarningContaining("which this build does not know; read as"));
+    ASSERT_FALSE(m.incompleteSaveCopy().empty());
+    EXPECT_EQ(korvane::test_files::ReadFile(m.incompleteSaveCopy()), text);
+    m.theUserData().SetUserDataDirty();
+    m.SaveLocalSave();
+
+    UserData& back = Relaunch().theUserData();
+    EXPECT_TRUE(_manager->incompleteSaveCopy().empty()) << "written back under the known names";
+    ASSERT_TRUE(back.cards_myCards_alive() && back.missions_allInstanceMissions());
+    ASSERT_EQ(back.cards_myCards_alive()->size(), 1u);
+    EXPECT_EQ(back.cards_myCards_alive()->Get(card->key())->ToJSON(), card->ToJSON());
+    ASSERT_EQ(back.missions_allInstanceMissions()->size(), 1u);
+    EXPECT_EQ(back.missions_allInstanceMissions()->Get(mission->key())->ToJSON(), mission->ToJSON());
 }

@@ -164,10 +164,6 @@ TEST_F(TextForm, DamagedTextsFailTheLoad) {
         {"four parts", "a ::: 1 ::: System.Int32 ::: extra"},
         {"one part", "garbage without separators"},
         {"key twice", "a ::: 1 ::: System.Int32 ;;; a ::: 2 ::: System.Int32"},
-        {"bad integer", "a ::: twelve ::: System.Int32"},
-        {"int32 overflow", "a ::: 4294967296 ::: System.Int32"},
-        {"bad bool", "a ::: yes ::: System.Boolean"},
-        {"bad date", "a ::: someday ::: System.DateTime"},
         {"dictionary not an array", std::string("c ::: {\"a\":1} ::: ") + kFakeDictType},
         {"list not an array", std::string("c ::: 42 ::: ") + kFakeListType},
     };
@@ -181,6 +177,50 @@ TEST_F(TextForm, DamagedTextsFailTheLoad) {
         EXPECT_FALSE(standUp.StandUpUserData(c.text)) << c.name;
         EXPECT_EQ(standUp.size(), 0u) << c.name << ": nothing of a damaged text is kept";
     }
+}
+
+// One value that does not read as its kind is left out with a warning and noted as a loss
+// (so the file is copied before a save drops it); every other value loads.
+TEST_F(TextForm, AValueThatDoesNotReadIsLeftOutAndTheRestLoads) {
+    struct Case {
+        const char* name;
+        std::string entry;
+    };
+    const std::vector<Case> cases = {
+        {"bad integer", "a ::: twelve ::: System.Int32"},
+        {"int32 overflow", "a ::: 4294967296 ::: System.Int32"},
+        {"bad bool", "a ::: yes ::: System.Boolean"},
+        {"bad date", "a ::: someday ::: System.DateTime"},
+        {"a month that does not exist", "a ::: 07.13.2026 16:05:09 ::: System.DateTime"},
+        {"bad duration", "a ::: long ::: System.TimeSpan"},
+    };
+    for (const auto& c : cases) {
+        UserData store;
+        LogCapture log;
+        std::string why;
+        ASSERT_TRUE(store.Deserialize("before ::: 1 ::: System.Int32 ;;; " + c.entry + " ;;; after ::: x ::: System.String",
+                                      &why))
+            << c.name << ": " << why;
+        EXPECT_FALSE(store.DataExists("a")) << c.name;
+        EXPECT_EQ(store.GetInt("before"), 1) << c.name;
+        EXPECT_EQ(store.GetString("after"), "x") << c.name;
+        ASSERT_EQ(store.loadLosses().size(), 1u) << c.name;
+        EXPECT_NE(store.loadLosses().front().find("key a"), std::string::npos) << store.loadLosses().front();
+        EXPECT_TRUE(log.HasWarningContaining("is left out")) << c.name;
+    }
+}
+
+// A date written by a device in another culture reads; one that reads two ways says how.
+TEST_F(TextForm, DatesOfOtherCulturesLoadAndAnAmbiguousOneIsNamed) {
+    UserData store;
+    LogCapture log;
+    ASSERT_TRUE(store.Deserialize("de ::: 07.03.2026 16:05:09 ::: System.DateTime ;;; "
+                                  "gb ::: 07/03/2026 16:05:09 ::: System.DateTime"));
+    EXPECT_TRUE(store.loadLosses().empty());
+    EXPECT_EQ(store.GetDateTime("de").ticks, DateTime::FromCivil(2026, 3, 7, 16, 5, 9).ticks);
+    EXPECT_EQ(store.GetDateTime("gb").ticks, DateTime::FromCivil(2026, 3, 7, 16, 5, 9).ticks);
+    EXPECT_TRUE(log.HasWarningContaining("is read day first, as 7 March 2026 (month first it would be 3 July 2026)"));
+    EXPECT_EQ(log.warnings().size(), 1u) << "only the ambiguous one is mentioned";
 }
 
 TEST_F(TextForm, PieceWithoutThreePartsLogsTheWarning) {

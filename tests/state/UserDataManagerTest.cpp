@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -481,4 +486,159 @@ TEST_F(SaveFile, BackgroundDuringAWorkerSaveWritesTheLatestState) {
     EXPECT_EQ(Files(), std::set<std::string>{UserDataManager::kSecureFileLeaf});
     std::string text = Utility_Crypto_Encryptor::StaticDecrypt(ReadFile(Secure())).value_or("");
     EXPECT_NE(text.find("key_player_Supplies ::: 2 ::: System.Int64"), std::string::npos) << text;
+}
+
+// What a damaged save holds is quoted, never echoed raw into the log or the reason.
+TEST_F(SaveFile, DamagedBytesAreQuotedWithControlsEscaped) {
+    const std::string hostile = "\x1b]0;owned\x07\x1b[2J";
+    const std::vector<std::string> texts = {
+        "a ::: 1 ::: System.Int32 ;;; b" + hostile,                                        // a piece without three parts
+        "key_player_Supplies ::: " + hostile + " ::: System.Int64",        // a value that does not read
+        "c ::: [\"{" + hostile + "\"] ::: " + std::string(kFakeListType),  // a record that does not read
+        "k" + hostile + " ::: 1 ::: System.Int32 ;;; k" + hostile + " ::: 2 ::: System.Int32",  // a key twice
+        "z ::: 1 ::: Future" + hostile,                                    // a type name we do not know
+    };
+    for (const auto& text : texts) {
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        WriteFile(Clear(), text);
+        LogCapture log;
+        UserDataManager& m = Relaunch();
+        std::vector<std::string> said = log.warnings();
+        said.push_back(m.damagedSaveReason());
+        said.push_back(m.incompleteSaveReason());
+        for (const auto& line : said) {
+            EXPECT_EQ(line.find('\x1b'), std::string::npos) << testing::PrintToString(line);
+            EXPECT_EQ(line.find('\x07'), std::string::npos) << testing::PrintToString(line);
+        }
+        EXPECT_TRUE(log.HasWarningContaining("\\x1b")) << testing::PrintToString(text);
+    }
+}
+
+namespace {
+
+// A file of `size` bytes that holds `head` at its start and `tail` at its end, with a hole
+// between them that takes no room on disk and reads as zero bytes.
+void WriteSparse(const fs::path& path, const std::string& head, uint64_t size, const std::string& tail) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, head.data(), head.size()), ssize_t(head.size()));
+    ASSERT_EQ(::ftruncate(fd, off_t(size - tail.size())), 0);
+    ASSERT_EQ(::lseek(fd, 0, SEEK_END), off_t(size - tail.size()));
+    ASSERT_EQ(::write(fd, tail.data(), tail.size()), ssize_t(tail.size()));
+    ::close(fd);
+}
+
+bool UnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+// The process's address space now, in bytes.
+uint64_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    return pages * uint64_t(::sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+// A clear save that would read as a valid store, but is larger than any camp could make it:
+// kept aside unread, and play goes on.
+TEST_F(SaveFile, ASaveLargerThanAnySaveCanBeIsKeptAsideUnread) {
+    const uint64_t size = UserDataManager::kLargestSaveBytes + 1024;
+    WriteSparse(Clear(), "key_player_PlayerName ::: ", size, " ::: System.String");
+    LogCapture log;
+    UserDataManager& m = Relaunch();
+    EXPECT_EQ(m.state(), eUserDataManagerState::eNormal);
+    ASSERT_FALSE(m.damagedSaveKeptAside().empty());
+    EXPECT_NE(m.damagedSaveReason().find("more than any save can be"), std::string::npos) << m.damagedSaveReason();
+    EXPECT_EQ(fs::file_size(m.damagedSaveKeptAside()), size);
+    m.theUserData().setThePlayer_supplies(14);
+    m.SaveLocalSave();
+    EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), 14);
+}
+
+// Under a memory limit (as on a phone) a save too big to read is a damaged save, not a crash
+// at every launch. The address sanitizer's own reservations make such a limit unusable there.
+TEST_F(SaveFile, ASaveThatDoesNotFitInMemoryIsKeptAside) {
+    if (UnderAddressSanitizer()) GTEST_SKIP() << "no memory limit can be set under the address sanitizer";
+    const uint64_t size = 200ull * 1024 * 1024;
+    WriteSparse(Secure(), "", size, "=");
+    WriteSparse(Clear(), "key_player_PlayerName ::: ", size, " ::: System.String");
+    const std::string dir = _dir.string();
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = rlim_t(AddressSpaceInUse() + 96ull * 1024 * 1024);
+            ::setrlimit(RLIMIT_AS, &limit);
+            UserDataManager m(dir);
+            m.SetSaveOnWorker(false);
+            m.LoadLocalSave();
+            bool ok = m.state() == eUserDataManagerState::eNormal && !m.damagedSaveKeptAside().empty() &&
+                      m.damagedSaveReason().find("memory") != std::string::npos;
+            m.theUserData().setThePlayer_supplies(15);
+            m.SaveLocalSave();
+            ok = ok && !m.theUserData().userDataDirty();
+            std::_Exit(ok ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), 15);
+}
+
+// A file-size limit stops the write of a save half way: a failed save, like a full disk, and
+// the game goes on with the old save in place and the store still to be saved.
+TEST_F(SaveFile, AFileSizeLimitFailsTheSaveInsteadOfKillingTheGame) {
+    for (bool onWorker : {false, true}) {
+        const std::string dir = _dir.string();
+        EXPECT_EXIT(
+            {
+                std::signal(SIGXFSZ, SIG_DFL);
+                UserDataManager m(dir);
+                m.SetSaveOnWorker(onWorker);
+                m.LoadLocalSave();
+                m.theUserData().setThePlayer_supplies(3);
+                m.SaveLocalSave();
+                rlimit limit{};
+                limit.rlim_cur = limit.rlim_max = 64 * 1024;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                LogCapture log;
+                m.theUserData().setThePlayer_playername(std::string(300 * 1024, 'n'));
+                m.RequestLocalSave();
+                m.Update();
+                m.WaitForPendingSave();
+                bool ok = m.theUserData().userDataDirty() &&
+                          log.HasWarningContaining("SaveLocalSave opening file for writing failed");
+                std::_Exit(ok ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (onWorker ? "on the worker" : "in the frame");
+        EXPECT_EQ(Relaunch().theUserData().thePlayer_supplies(), 3) << "the old save is in place";
+        EXPECT_EQ(Files(), std::set<std::string>{UserDataManager::kSecureFileLeaf}) << "no temporary file is left";
+        _manager.reset();
+    }
+}
+
+// A date that does not read costs that one value, not the save: the rest loads and the file
+// is copied aside first, as for a record that does not read.
+TEST_F(SaveFile, AStoredDateThatDoesNotReadIsLeftOutAndTheRestLoads) {
+    const std::string text =
+        "key_player_Supplies ::: 77 ::: System.Int64 ;;; key_local_UpgradeOfferedTime ::: 3.7.2026 4:05:09 nachm. ::: "
+        "System.DateTime ;;; key_player_PlayerName ::: Bo ::: System.String";
+    WriteFile(Secure(), *Utility_Crypto_Encryptor::StaticEncrypt(text));
+    UserDataManager& m = Relaunch();
+    EXPECT_TRUE(m.damagedSaveKeptAside().empty()) << m.damagedSaveReason();
+    EXPECT_EQ(m.theUserData().thePlayer_supplies(), 77);
+    EXPECT_EQ(m.theUserData().thePlayer_playername(), "Bo");
+    EXPECT_FALSE(m.theUserData().DataExists(UserData::kLOCALUpgradeOfferedLastTimeKey));
+    ASSERT_FALSE(m.incompleteSaveCopy().empty());
+    EXPECT_NE(m.incompleteSaveReason().find(UserData::kLOCALUpgradeOfferedLastTimeKey), std::string::npos);
+    EXPECT_EQ(Utility_Crypto_Encryptor::StaticDecrypt(ReadFile(m.incompleteSaveCopy())), text);
 }

@@ -69,7 +69,10 @@ inline ChildResult RunChild(const ChildCommand& command) {
     ChildResult result;
     if (command.argv.empty()) return result;
     int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
-    if (pipe(in) != 0 || pipe(out) != 0 || (!command.mergeStderr && pipe(err) != 0)) {
+    // Close-on-exec: only the copies on 0, 1 and 2 reach the child, so nothing it leaves
+    // running holds the test's ends open.
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 ||
+        (!command.mergeStderr && pipe2(err, O_CLOEXEC) != 0)) {
         detail::ClosePipes(in, out, err);
         return result;
     }
@@ -92,8 +95,6 @@ inline ChildResult RunChild(const ChildCommand& command) {
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, command.mergeStderr ? out[1] : err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-        if (fd > 2) posix_spawn_file_actions_addclose(&actions, fd);
 
     std::vector<std::string> args = command.argv;
     std::vector<char*> argv;

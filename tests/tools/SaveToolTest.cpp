@@ -167,12 +167,14 @@ TEST_F(SaveTool, CheckPassesCleanSavesAndFailsDamagedOnes) {
         {"bad number", "PlayerPrefs.txt", "key_player_Supplies ::: many ::: System.Int64", false},
         {"a card that does not read", "PlayerPrefs.txt", "c ::: [\"{\\\"key\\\":1}\"] ::: " + kCardType, false},
         {"a kind this build does not know", "PlayerPrefs.txt", "c ::: 1 ::: System.Decimal", false},
+        {"terminal escapes in a broken piece", "PlayerPrefs.txt", "key_player_Supplies ::: \x1b[2J\x1b]0;x\x07", false},
     };
     for (const auto& c : cases) {
         fs::remove(Path(c.leaf));
         WriteFile(Path(c.leaf), c.content);
         SaveToolRun r = Tool({"save", "check", Path(c.leaf)});
         EXPECT_EQ(r.exitCode == 0, c.clean) << c.name << ": " << r.out << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.name << ": the save's bytes are quoted, not echoed";
         if (!c.clean) {
             size_t reasonAt = r.err.find("korvane-tool save check: ");
             ASSERT_NE(reasonAt, std::string::npos) << c.name << ": " << r.err;

@@ -11,6 +11,7 @@
 
 #include "KorvaneToolCommands.h"
 #include "core/LogCapture.h"
+#include "core/LogText.h"
 #include "core/Utility_JSON.h"
 #include "rules/CardRecordKinds.h"
 #include "rules/RulesRecordKinds.h"
@@ -27,14 +28,8 @@ namespace {
 void LogToStderr() { spdlog::set_default_logger(std::make_shared<spdlog::logger>("save", std::make_shared<spdlog::sinks::stderr_sink_mt>())); }
 
 int Fail(const std::string& command, const std::string& reason) {
-    // One line, whatever the damaged text quoted in the reason holds.
-    std::string line;
-    for (char c : reason) {
-        if (c == '\n') line += "\\n";
-        else if (c == '\r') line += "\\r";
-        else line.push_back(c);
-    }
-    std::cerr << "korvane-tool save " << command << ": " << line << "\n";
+    // One line that cannot drive the terminal, whatever the damaged text quoted in the reason holds.
+    std::cerr << "korvane-tool save " << command << ": " << LogText::Escaped(reason) << "\n";
     SetExitCode(1);
     return 1;
 }
