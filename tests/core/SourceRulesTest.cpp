@@ -38,9 +38,10 @@ void ForEachSourceLine(const std::vector<std::string>& folders, Visit visit) {
 
 // The game model runs and is tested without a window: it never includes SDL or the
 // presentation. Inside the model the folders build on one another in one direction,
-// core <- content <- state <- rules <- backend; a file never includes a folder after its own.
+// core <- content <- state <- rules <- backend <- sim (the balance simulator plays the whole
+// model); a file never includes a folder after its own.
 TEST(SourceRules, ModelFoldersIncludeOnlyTheirOwnAndLowerFolders) {
-    const std::vector<std::string> model = {"core", "content", "state", "rules", "backend"};
+    const std::vector<std::string> model = {"core", "content", "state", "rules", "backend", "sim"};
     const std::set<std::string> presentation = {"platform", "ui", "screens", "tutorial", "audio", "shell", "app"};
     const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<std::string> offenders;
