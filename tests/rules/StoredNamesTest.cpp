@@ -29,11 +29,12 @@ using namespace korvane;
 namespace {
 
 struct StoredText {
-    std::string constant;  // as written in its header, "kPLAYER_Supplies_Key"
-    std::string code;      // the constant's value
-    std::string saved;     // what the saves hold
+    std::string constant; // as written in its header, "kPLAYER_Supplies_Key"
+    std::string code;     // the constant's value
+    std::string saved;    // what the saves hold
 };
-#define KEY(constant, saved) StoredText{std::string(#constant).substr(std::string(#constant).rfind(':') + 1), constant, saved}
+#define KEY(constant, saved) \
+    StoredText { std::string(#constant).substr(std::string(#constant).rfind(':') + 1), constant, saved }
 
 const std::vector<StoredText>& Table() {
     static const std::vector<StoredText> table = {
@@ -83,7 +84,8 @@ const std::vector<StoredText>& Table() {
         KEY(RecordKinds::kDaysPlayedTypeName, "DaysPlayed"),
         KEY(RecordKinds::kReplicatorListTypeName, "System.Collections.Generic.List`1[Replicator]"),
         KEY(RecordKinds::kCardDictionaryTypeName, "System.Collections.Generic.Dictionary`2[System.Guid,InstanceCard]"),
-        KEY(RecordKinds::kMissionDictionaryTypeName, "System.Collections.Generic.Dictionary`2[System.Guid,InstanceMission]"),
+        KEY(RecordKinds::kMissionDictionaryTypeName,
+            "System.Collections.Generic.Dictionary`2[System.Guid,InstanceMission]"),
         KEY(RecordKinds::kCardPackListTypeName, "System.Collections.Generic.List`1[CardPack]"),
         // src/state/UserDataManager.h
         KEY(UserDataManager::kUnsecureFileLeaf, "PlayerPrefs.txt"),
@@ -154,8 +156,8 @@ TEST(StoredNames, EveryKeyAndTypeNameIsTheOneTheSavesHold) {
     // The record kinds are registered under those names.
     CardRecordKinds::Register();
     RulesRecordKinds::Register();
-    for (const char* typeName : {RecordKinds::kDaysPlayedTypeName, RecordKinds::kReplicatorListTypeName,
-                                 RecordKinds::kCardDictionaryTypeName, RecordKinds::kMissionDictionaryTypeName,
-                                 RecordKinds::kCardPackListTypeName})
+    for (const char* typeName :
+         {RecordKinds::kDaysPlayedTypeName, RecordKinds::kReplicatorListTypeName, RecordKinds::kCardDictionaryTypeName,
+          RecordKinds::kMissionDictionaryTypeName, RecordKinds::kCardPackListTypeName})
         EXPECT_NE(RecordKinds::FindByTypeName(typeName), nullptr) << typeName;
 }

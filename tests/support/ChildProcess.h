@@ -22,17 +22,17 @@ extern char** environ;
 namespace korvane::test_support {
 
 struct ChildCommand {
-    std::vector<std::string> argv;  // argv[0] is the executable's path
-    std::optional<std::string> stdinText;  // none: the child reads an empty stdin
+    std::vector<std::string> argv;        // argv[0] is the executable's path
+    std::optional<std::string> stdinText; // none: the child reads an empty stdin
     // Environment changes over the test's own: a value sets the variable, none unsets it.
     std::map<std::string, std::optional<std::string>> environment;
-    bool mergeStderr = false;  // stderr into `out`, in the order written
+    bool mergeStderr = false; // stderr into `out`, in the order written
     std::chrono::milliseconds timeout{std::chrono::seconds(60)};
 };
 
 struct ChildResult {
-    int exitCode = -1;  // -1: it could not start, died of a signal or ran too long
-    int signal = 0;     // the signal that ended it, 0 when it exited
+    int exitCode = -1; // -1: it could not start, died of a signal or ran too long
+    int signal = 0;    // the signal that ended it, 0 when it exited
     bool timedOut = false;
     std::string out, err;
 };

@@ -30,7 +30,7 @@ TEST(ChildProcess, ArgumentsReachTheChildAsTheyAreAndItsAnswerComesBack) {
     test_support::ScopedEnvironment mine("KORVANE_SAVE_KEY", "the test's own");
     test_support::ChildCommand encrypt;
     encrypt.argv = {tool.string(), "save", "encrypt"};
-    encrypt.stdinText = std::string(200000, 'x');  // more than a pipe holds
+    encrypt.stdinText = std::string(200000, 'x'); // more than a pipe holds
     encrypt.environment["KORVANE_SAVE_KEY"] = std::nullopt;
     test_support::ChildResult cipher = test_support::RunChild(encrypt);
     EXPECT_EQ(cipher.exitCode, 0) << cipher.err;
