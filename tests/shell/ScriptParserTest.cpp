@@ -89,7 +89,7 @@ key Space
 clock 5m
 type "unclosed
 expect store key_only
-wait-until enabled SelectAccept
+wait-until tab
 tap-at 10
 wait 2s
 )");

@@ -219,10 +219,6 @@ ScriptParser::Result ScriptParser::Parse(const std::string& text) {
                     fail("\"" + rest[0] + "\" is not a tab name (eMap, eVault, eBase, eTeam)");
                     return false;
                 }
-                if (!forExpect && (w == "enabled" || w == "disabled")) {
-                    fail("wait-until does not take " + w);
-                    return false;
-                }
                 c.args = rest;
                 return true;
             }
