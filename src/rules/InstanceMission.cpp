@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_set>
 
 #include "content/CardDB.h"
 #include "content/MissionDB.h"
 #include "content/TroopTravelModifier.h"
+#include "core/LogText.h"
 #include "core/Utility.h"
 #include "core/Utility_JSON.h"
 #include "rules/CardPack.h"
@@ -365,6 +367,47 @@ void InstanceMission::DebugSkipTravelTime() {
         _travellingSpan.SetFinishTimeFromNow(TimeSpan(3 * kTicksPerSecond));
         MarkDirty();
     }
+}
+
+size_t InstanceMission::FreeCardsHeldByNoMission(UserData& store) {
+    std::unordered_set<Guid> held;
+    if (const StoredValue* value = store.Find(UserData::kMISSIONS_allInstanceMissions)) {
+        const auto* rec = std::get_if<StoredRecord>(value);
+        if (rec == nullptr || rec->kind == nullptr ||
+            rec->kind->cppType != RecordKinds::TypeTag<GuidDictionary<InstanceMission>>())
+            return 0;  // missions of a kind this build cannot read may well hold them
+        for (const auto& [key, mission] : *store.missions_allInstanceMissions()) {
+            // A team is away from the launch until the mission is resolved.
+            if (!mission || (mission->_missionState != MissionState::eTravelling &&
+                             mission->_missionState != MissionState::eReadyForAction))
+                continue;
+            held.insert(mission->_troopsOnMission.begin(), mission->_troopsOnMission.end());
+            held.insert(mission->_toolsAssignedToTroops.begin(), mission->_toolsAssignedToTroops.end());
+        }
+    }
+    size_t freed = 0;
+    std::string names;
+    for (const char* key : {UserData::kCARDS_myCards_alive, UserData::kCARDS_myCards_demolished}) {
+        const StoredValue* value = store.Find(key);
+        const auto* rec = value ? std::get_if<StoredRecord>(value) : nullptr;
+        if (rec == nullptr || rec->kind == nullptr ||
+            rec->kind->cppType != RecordKinds::TypeTag<GuidDictionary<InstanceCard>>())
+            continue;
+        for (const auto& [id, card] : *store.GetInstanceCards(key)) {
+            if (!card || !card->occupied() || held.count(id) != 0) continue;
+            card->SetOccupied(false);
+            if (freed < 5) names += (freed ? ", " : "") + card->specificName() + " (" + id.ToString() + ")";
+            ++freed;
+        }
+    }
+    if (freed > 0) {
+        store.SetUserDataDirty();
+        Utility::DebugWarning("InstanceMission", std::to_string(freed) +
+                                                     " card(s) marked away on a mission that is not in the save are "
+                                                     "free again: " +
+                                                     LogText::Escaped(names) + (freed > 5 ? ", ..." : ""));
+    }
+    return freed;
 }
 
 // ---- Saved form ------------------------------------------------------------------------

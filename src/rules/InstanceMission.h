@@ -12,6 +12,7 @@
 namespace korvane {
 
 class InstanceCard;
+class UserData;
 
 enum class MissionState {
     eLocked = 0,
@@ -151,6 +152,11 @@ public:
 
     std::string ToJSON() const;
     static std::shared_ptr<InstanceMission> FromJSON(const std::string& instr, int sourceVersion = 0);
+
+    // Frees every occupied card of the player that no loaded mission holds (its mission did
+    // not read, or the save was edited), with a warning; such a card would stay away for good.
+    // Returns how many were freed. A mission collection this build cannot read frees nothing.
+    static size_t FreeCardsHeldByNoMission(UserData& store);
 
     // Debug screen only: a travelling mission arrives in 3 seconds.
     void DebugSkipTravelTime();

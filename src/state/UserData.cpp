@@ -28,8 +28,8 @@ namespace {
 constexpr const char* kEntrySeparator = " ;;; ";
 constexpr const char* kPartSeparator = " ::: ";
 
-std::function<void()>& AfterLoadHook() {
-    static std::function<void()> hook;
+std::function<void(UserData&)>& AfterLoadHook() {
+    static std::function<void(UserData&)> hook;
     return hook;
 }
 
@@ -425,7 +425,7 @@ bool UserData::Deserialize(const std::string& serializedString, std::string* fai
             if (value) SetValue(e.key, std::move(*value), false);
         }
     }
-    if (auto& hook = AfterLoadHook()) hook();
+    if (auto& hook = AfterLoadHook()) hook(*this);
     return ok;
 }
 
@@ -520,7 +520,7 @@ void UserData::Clear() {
     _index.clear();
 }
 
-void UserData::SetAfterLoadHook(std::function<void()> hook) { AfterLoadHook() = std::move(hook); }
+void UserData::SetAfterLoadHook(std::function<void(UserData&)> hook) { AfterLoadHook() = std::move(hook); }
 
 bool UserData::StandUpUserData(const std::string& serializedUserData, std::string* failure) {
     Utility::ConditionalDebugLog(DEBUG_USERDATA, "Loading UserData ... ");
@@ -536,7 +536,7 @@ bool UserData::StandUpUserData(const std::string& serializedUserData, std::strin
     if (!read) {
         // Nothing of a damaged text is trusted; the caller keeps the file itself.
         Clear();
-        if (auto& hook = AfterLoadHook()) hook();
+        if (auto& hook = AfterLoadHook()) hook(*this);
         if (failure) *failure = why;
         return false;
     }

@@ -316,8 +316,9 @@ public:
     // Splits the text form into its entries; false with a reason for a piece without three parts.
     static bool SplitEntries(const std::string& text, std::vector<RawEntry>& entries, std::string* failure);
 
-    // Runs after every load, so indexes over the collections can be rebuilt.
-    static void SetAfterLoadHook(std::function<void()> hook);
+    // Runs after every load with the store just loaded, so indexes over the collections can
+    // be rebuilt and what the records say of each other made consistent.
+    static void SetAfterLoadHook(std::function<void(UserData&)> hook);
 
     // ---- Backend merges.
     void UpdateDataForBackendLoginResult(const std::string& backendID, const BackendLoginPayload* resultPayload);
