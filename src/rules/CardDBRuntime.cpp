@@ -85,12 +85,18 @@ std::vector<std::shared_ptr<InstanceCard>> AvailableOfType(CardType t, bool lead
 // Whether the per-type indexes were built from the collections as they are now, with the
 // catalogue loaded. The index is also brought up to date on first use, so that it never
 // depends on the order in which the catalogue's hooks and this file were set up.
-// It belongs to one store: another store (a fresh game, a test) needs its own.
+// It belongs to one store: another store (a fresh game, a test) needs its own. The store
+// is told by its generation, never its address, which a new store may well reuse.
 bool gIndexCurrent = false;
-const UserData* gIndexStore = nullptr;
+uint64_t gIndexStoreGeneration = 0;
+
+uint64_t StoreGeneration() {
+    const UserData* s = Store();
+    return s ? s->storeGeneration() : 0;
+}
 
 void EnsureIndex() {
-    if (!gIndexCurrent || gIndexStore != Store()) CardDB::RebuildMyCardsByType();
+    if (!gIndexCurrent || gIndexStoreGeneration != StoreGeneration()) CardDB::RebuildMyCardsByType();
 }
 
 // Installed as soon as this part of the library is linked in; CardRecordKinds::Register
@@ -293,7 +299,7 @@ void CardDB::RebuildMyCardsByType() {
     myCardsByType_alive = std::move(alive);
     myCardsByType_demolished = std::move(dead);
     gIndexCurrent = true;
-    gIndexStore = Store();
+    gIndexStoreGeneration = StoreGeneration();
 }
 
 void CardDB::UpdateIndexesForUpdatedCards() {

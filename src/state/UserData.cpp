@@ -1,5 +1,6 @@
 #include "state/UserData.h"
 
+#include <atomic>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -113,6 +114,11 @@ std::string Shortened(const std::string& text) { return LogText::Quoted(text, 80
 
 
 } // namespace
+
+UserData::UserData() {
+    static std::atomic<uint64_t> lastGeneration{0};
+    _storeGeneration = ++lastGeneration;
+}
 
 // ---------------------------------------------------------------- typed access
 

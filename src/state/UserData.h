@@ -104,7 +104,7 @@ public:
     static constexpr const char* kTypeTimeSpan = "System.TimeSpan";
     static constexpr const char* kTypeGuid = "System.Guid";
 
-    UserData() = default;
+    UserData();
     UserData(const UserData&) = delete;
     UserData& operator=(const UserData&) = delete;
 
@@ -181,6 +181,9 @@ public:
     void DataSaved() { _hashTableDirty = false; }
     // Goes up with every change; a save written from an older text leaves the store dirty.
     uint64_t changeGeneration() const { return _changeGeneration; }
+    // Different for every store made in a run, never 0. What is derived from a store (the
+    // card indexes) is keyed on it: a new store may well be made at an old one's address.
+    uint64_t storeGeneration() const { return _storeGeneration; }
     // Asks the user data manager for a save when `changedCheck`.
     void SaveIfChanged(bool changedCheck);
 
@@ -352,6 +355,7 @@ private:
     std::unordered_map<std::string, size_t> _index;
     bool _hashTableDirty = false;
     uint64_t _changeGeneration = 0;
+    uint64_t _storeGeneration = 0;
     std::vector<std::string> _loadLosses;
 };
 
