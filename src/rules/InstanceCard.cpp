@@ -9,6 +9,7 @@
 #include "content/KorvaneUtility.h"
 #include "content/NameDB.h"
 #include "content/TroopDamage.h"
+#include "core/JsonRecordReader.h"
 #include "core/Random.h"
 #include "core/Utility.h"
 #include "core/Utility_JSON.h"
@@ -123,29 +124,18 @@ std::string InstanceCard::ToJSON() const {
 
 std::shared_ptr<InstanceCard> InstanceCard::FromJSON(const std::string& instr, int /*sourceVersion*/) {
     Json parsed = Utility_JSON::ParseOrDiscarded(instr);
-    if (!parsed.is_object()) return nullptr;
-    for (const char* k : {kJSONKey_Key, kJSONKey_BaseCardKey, kJSONKey_SpecificNameKey, kJSONKey_InstanceRankKey,
-                          kJSONKey_IsLeaderKey, kJSONKey_OccupiedKey, kJSONKey_DemolishedKey}) {
-        if (!parsed.contains(k)) return nullptr;
-    }
+    JsonRecordReader r(parsed, {kJSONKey_Key, kJSONKey_BaseCardKey, kJSONKey_SpecificNameKey, kJSONKey_InstanceRankKey,
+                                kJSONKey_IsLeaderKey, kJSONKey_OccupiedKey, kJSONKey_DemolishedKey});
     auto card = std::make_shared<InstanceCard>();
-    bool valid = false, allValid = true;
-    card->_key = Utility_JSON::ParseObjectToGuid(parsed, kJSONKey_Key, valid, "");
-    allValid = allValid && valid;
-    card->_baseCardKey = Utility_JSON::ParseObjectToString(parsed, kJSONKey_BaseCardKey, valid, "");
-    allValid = allValid && valid;
-    card->_specificName = Utility_JSON::ParseObjectToString(parsed, kJSONKey_SpecificNameKey, valid, "");
-    allValid = allValid && valid;
-    card->_instanceRankOrValue = Utility_JSON::ParseObjectToInt(parsed, kJSONKey_InstanceRankKey, valid, "");
-    allValid = allValid && valid;
-    card->_isLeader = Utility_JSON::ParseObjectToBool(parsed, kJSONKey_IsLeaderKey, valid, "");
-    allValid = allValid && valid;
-    card->_occupied = Utility_JSON::ParseObjectToBool(parsed, kJSONKey_OccupiedKey, valid, "");
-    allValid = allValid && valid;
-    card->_demolished = Utility_JSON::ParseObjectToBool(parsed, kJSONKey_DemolishedKey, valid, "");
-    allValid = allValid && valid;
+    r.Read(kJSONKey_Key, card->_key)
+        .Read(kJSONKey_BaseCardKey, card->_baseCardKey)
+        .Read(kJSONKey_SpecificNameKey, card->_specificName)
+        .Read(kJSONKey_InstanceRankKey, card->_instanceRankOrValue)
+        .Read(kJSONKey_IsLeaderKey, card->_isLeader)
+        .Read(kJSONKey_OccupiedKey, card->_occupied)
+        .Read(kJSONKey_DemolishedKey, card->_demolished);
     // A record without a real identifier could never be looked up again.
-    if (!allValid || card->_key.IsInvalid()) return nullptr;
+    if (!r.valid() || card->_key.IsInvalid()) return nullptr;
     return card;
 }
 

@@ -8,6 +8,7 @@
 #include "content/CardDB.h"
 #include "content/MissionDB.h"
 #include "content/TroopTravelModifier.h"
+#include "core/JsonRecordReader.h"
 #include "core/LogText.h"
 #include "core/Utility.h"
 #include "core/Utility_JSON.h"
@@ -39,19 +40,6 @@ std::string GuidArray(const std::vector<Guid>& keys) {
         out += "\"" + keys[i].ToString() + "\"";
     }
     return out + "]";
-}
-
-bool ReadGuidArray(const Json& value, std::vector<Guid>& out) {
-    if (!value.is_array()) return false;
-    out.clear();
-    out.reserve(value.size());
-    bool allValid = true;
-    for (const Json& e : value) {
-        bool valid = false;
-        out.push_back(Utility_JSON::ParseObjectToGuid(e, valid));
-        allValid = allValid && valid;
-    }
-    return allValid;
 }
 
 } // namespace
@@ -441,59 +429,28 @@ std::string InstanceMission::ToJSON() const {
 
 std::shared_ptr<InstanceMission> InstanceMission::FromJSON(const std::string& instr, int sourceVersion) {
     Json parsed = Utility_JSON::ParseOrDiscarded(instr);
-    if (!parsed.is_object()) return nullptr;
-    for (const char* k :
-         {kJSONKey_Key, kJSONKey_ConnectedBaseMission, kJSONKey_MissionLaunchOrder, kJSONKey_MissionState,
-          kJSONKey_OfferSpan, kJSONKey_TravellingSpan, kJSONKey_TroopsOnMission, kJSONKey_ToolsAssignedToTroops,
-          kJSONKey_AshgridToEncounter, kJSONKey_MissionTeamResult, kJSONKey_MissionIndividualResults,
-          kJSONKey_MissionAshgridResults})
-        if (!parsed.contains(k)) return nullptr;
-
+    JsonRecordReader r(parsed, {kJSONKey_Key, kJSONKey_ConnectedBaseMission, kJSONKey_MissionLaunchOrder,
+                                kJSONKey_MissionState, kJSONKey_OfferSpan, kJSONKey_TravellingSpan,
+                                kJSONKey_TroopsOnMission, kJSONKey_ToolsAssignedToTroops, kJSONKey_AshgridToEncounter,
+                                kJSONKey_MissionTeamResult, kJSONKey_MissionIndividualResults,
+                                kJSONKey_MissionAshgridResults});
     auto m = std::make_shared<InstanceMission>();
-    bool valid = false, allValid = true;
-    m->_key = Utility_JSON::ParseObjectToGuid(parsed, kJSONKey_Key, valid, "");
-    allValid = allValid && valid;
-    m->_connectedBaseMission = Utility_JSON::ParseObjectToString(parsed, kJSONKey_ConnectedBaseMission, valid, "");
-    allValid = allValid && valid;
-    m->_missionLaunchOrder = Utility_JSON::ParseObjectToInt(parsed, kJSONKey_MissionLaunchOrder, valid, "");
-    allValid = allValid && valid;
-    m->_missionState = Utility_JSON::ParseObjectToEnum<MissionState>(parsed, kJSONKey_MissionState, valid, "");
-    allValid = allValid && valid;
-    std::string offer = Utility_JSON::ParseObjectToString(parsed, kJSONKey_OfferSpan, valid, "");
-    allValid = allValid && valid;
+    std::string offer, travel;
+    r.Read(kJSONKey_Key, m->_key)
+        .Read(kJSONKey_ConnectedBaseMission, m->_connectedBaseMission)
+        .Read(kJSONKey_MissionLaunchOrder, m->_missionLaunchOrder)
+        .Read(kJSONKey_MissionState, m->_missionState)
+        .Read(kJSONKey_OfferSpan, offer)
+        .Read(kJSONKey_TravellingSpan, travel)
+        .ReadArray(kJSONKey_TroopsOnMission, m->_troopsOnMission)
+        .ReadArray(kJSONKey_ToolsAssignedToTroops, m->_toolsAssignedToTroops)
+        .ReadArray(kJSONKey_AshgridToEncounter, m->_ashgridToEncounter)
+        .Read(kJSONKey_MissionTeamResult, m->_missionTeamResult)
+        .ReadArray(kJSONKey_MissionIndividualResults, m->_missionIndividualResults)
+        .ReadWholeNumbers(kJSONKey_MissionAshgridResults, m->_missionAshgridResults);
+    if (!r.valid() || m->_key.IsInvalid()) return nullptr;
     m->_offerSpan = TimeRange::FromJSON(offer, sourceVersion);
-    std::string travel = Utility_JSON::ParseObjectToString(parsed, kJSONKey_TravellingSpan, valid, "");
-    allValid = allValid && valid;
     m->_travellingSpan = TimeRange::FromJSON(travel, sourceVersion);
-
-    allValid = ReadGuidArray(parsed[kJSONKey_TroopsOnMission], m->_troopsOnMission) && allValid;
-    allValid = ReadGuidArray(parsed[kJSONKey_ToolsAssignedToTroops], m->_toolsAssignedToTroops) && allValid;
-    allValid = ReadGuidArray(parsed[kJSONKey_AshgridToEncounter], m->_ashgridToEncounter) && allValid;
-
-    m->_missionTeamResult =
-        Utility_JSON::ParseObjectToEnum<MissionTeamResult>(parsed, kJSONKey_MissionTeamResult, valid, "");
-    allValid = allValid && valid;
-
-    const Json& individual = parsed[kJSONKey_MissionIndividualResults];
-    if (!individual.is_array()) return nullptr;
-    m->_missionIndividualResults.clear();
-    for (const Json& e : individual) {
-        m->_missionIndividualResults.push_back(Utility_JSON::ParseObjectToEnum<MissionIndividualResult>(e, valid));
-        allValid = allValid && valid;
-    }
-    const Json& ashgrid = parsed[kJSONKey_MissionAshgridResults];
-    if (!ashgrid.is_array()) return nullptr;
-    m->_missionAshgridResults.clear();
-    for (const Json& e : ashgrid) {
-        // Whole numbers in range only: a text, a fraction or a number that would wrap here is
-        // a damaged record.
-        if (!e.is_number_integer()) return nullptr;
-        if (e.is_number_unsigned() ? e.get<uint64_t>() > uint64_t(INT32_MAX)
-                                   : (e.get<int64_t>() < INT32_MIN || e.get<int64_t>() > INT32_MAX))
-            return nullptr;
-        m->_missionAshgridResults.push_back(int32_t(e.get<int64_t>()));
-    }
-    if (!allValid || m->_key.IsInvalid()) return nullptr;
     return m;
 }
 
