@@ -42,6 +42,8 @@ public:
     const_iterator end() const { return _order.end(); }
 
     bool ContainsKey(const Guid& key) const { return _index.count(key) != 0; }
+    // Room in the index for `n` records, so that filling it does not grow it step by step.
+    void Reserve(size_t n) { _index.reserve(n); }
 
     // Adds a new key at the end; false (nothing changed) when the key is already present.
     bool Add(const Guid& key, std::shared_ptr<T> value) {

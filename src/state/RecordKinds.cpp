@@ -7,6 +7,7 @@
 
 #include "core/LogText.h"
 #include "core/Utility.h"
+#include "core/Utility_Assert.h"
 #include "core/Utility_JSON.h"
 
 namespace korvane {
@@ -227,6 +228,97 @@ bool ReadPlainStringArray(const std::string& text, std::vector<std::string>& out
 }
 
 } // namespace
+
+bool RecordKinds::ScanStoredElement(const char*& p, const char* end, std::string& element) {
+    element.clear();
+    const char* q = p;
+    if (q >= end || *q != '"') return false;
+    ++q;
+    // The separators' escaping undone one character at a time: "\\" is one backslash and a
+    // backslash before a triple stands for nothing.
+    int pending = 0;
+    char pendingChar = 0;
+    auto next = [&](char& c) {
+        if (pending > 0) {
+            --pending;
+            c = pendingChar;
+            return true;
+        }
+        if (q >= end) return false;
+        if (*q == '\\') {
+            if (end - q >= 2 && q[1] == '\\') {
+                c = '\\';
+                q += 2;
+                return true;
+            }
+            if (end - q >= 4 && (q[1] == ';' || q[1] == ':') && q[2] == q[1] && q[3] == q[1]) {
+                c = pendingChar = q[1];
+                pending = 2;
+                q += 4;
+                return true;
+            }
+        }
+        c = *q++;
+        return true;
+    };
+    auto hex4 = [&](uint32_t& out) {
+        out = 0;
+        for (int i = 0; i < 4; ++i) {
+            char h;
+            if (!next(h)) return false;
+            int v = HexValue(h);
+            if (v < 0) return false;
+            out = out << 4 | uint32_t(v);
+        }
+        return true;
+    };
+    char c;
+    while (true) {
+        if (!next(c)) return false;
+        if (c == '"') break;
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+        if (c != '\\') {
+            element.push_back(c);
+            continue;
+        }
+        char e;
+        if (!next(e)) return false;
+        switch (e) {
+            case '"': element.push_back('"'); break;
+            case '\\': element.push_back('\\'); break;
+            case '/': element.push_back('/'); break;
+            case 'b': element.push_back('\b'); break;
+            case 'f': element.push_back('\f'); break;
+            case 'n': element.push_back('\n'); break;
+            case 'r': element.push_back('\r'); break;
+            case 't': element.push_back('\t'); break;
+            case 'u': {
+                uint32_t cp = 0;
+                if (!hex4(cp) || (cp >= 0xDC00 && cp <= 0xDFFF)) return false;
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    char b, u;
+                    uint32_t low = 0;
+                    if (!next(b) || b != '\\' || !next(u) || u != 'u' || !hex4(low) || low < 0xDC00 || low > 0xDFFF)
+                        return false;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                AppendUtf8(element, cp);
+                break;
+            }
+            default: return false;
+        }
+    }
+    p = q;
+    return true;
+}
+
+bool RecordKinds::StoredTextMatches(const StoredText& text, const std::string& recordJson) {
+    std::string expected;
+    StoredText::AppendStoredElement(expected, recordJson);
+    if (text.view() == expected) return true;
+    Utility_Assert::Fail("a record changed without forgetting its stored text : " + LogText::Quoted(recordJson));
+    return false;
+}
 
 bool RecordKinds::ReadPlainStringArrayForTests(const std::string& text, std::vector<std::string>& out) {
     out.clear();
