@@ -230,19 +230,23 @@ std::vector<std::string> OpensslDecrypt(const Veteran& v) {
             "-in", v.manager->secureFileName(), "-out", "/dev/null"};
 }
 
+// The load of the game's launch, on the game's own store: emptied first (outside the
+// timing: freeing a store is no part of a launch), then loaded from the file.
 void BM_Load(benchmark::State& state) {
     Veteran& v = VeteranOfScale(int(state.range(0)));
     if (!Ready(state, v)) return;
-    v.manager->WaitForPendingSave();
-    const std::string secure = v.manager->secureFileName();
+    UserDataManager& m = *v.manager;
+    m.WaitForPendingSave();
+    const size_t keys = m.theUserData().size();
     for (auto _ : state) {
-        UserData store;
-        std::string text, why;
-        if (!UserDataManager::ReadSaveText(secure, true, text, why) || !store.StandUpUserData(text, &why)) {
-            state.SkipWithError(("load failed: " + why).c_str());
+        state.PauseTiming();
+        m.theUserData().Clear();
+        state.ResumeTiming();
+        m.LoadLocalSave();
+        if (m.theUserData().size() != keys || !m.damagedSaveKeptAside().empty()) {
+            state.SkipWithError("the load did not give the store back");
             return;
         }
-        benchmark::DoNotOptimize(store.size());
     }
     state.counters["file_MB"] = double(v.fileBytes) / 1e6;
 }
@@ -342,25 +346,53 @@ long StatusKb(const char* field) {
     return -1;
 }
 
-// The child process of a peak-memory measurement: loads `file` and writes to `report` how far
-// above its resident memory before the load its peak went, in kB.
-int LoadOnly(const std::string& file, const std::string& report) {
-    RegisterKinds();
-    UserData store;
-    const long before = StatusKb("VmRSS");
+// Runs every step of a save and a load once on a save of a few records, so that the code
+// and the crypto library are in memory before the real load is measured.
+void WarmUp(const fs::path& dir) {
+    fs::remove_all(dir);
     {
-        std::string text, why;
-        if (!UserDataManager::ReadSaveText(file, true, text, why)) return 2;
-        if (!store.StandUpUserData(text, &why)) return 3;
+        UserDataManager small(dir.string());
+        small.LoadLocalSave();
+        auto cards = std::make_shared<GuidDictionary<InstanceCard>>();
+        for (int i = 0; i < 5; ++i) {  // the team of the mission under way
+            auto card = MakeCard(i, false);
+            cards->Add(card->key(), card);
+        }
+        auto missions = std::make_shared<GuidDictionary<InstanceMission>>();
+        auto troop = cards->begin();
+        auto mission = MakeMission(0, troop);
+        missions->Add(mission->key(), mission);
+        auto packs = std::make_shared<RecordList<CardPack>>();
+        packs->push_back(std::make_shared<CardPack>());
+        small.theUserData().setCards_myCards_alive(cards);
+        small.theUserData().setMissions_allInstanceMissions(missions);
+        small.theUserData().setCards_pendingRewardPacks(packs);
+        small.SaveLocalSave();
     }
+    UserDataManager again(dir.string());
+    again.LoadLocalSave();
+}
+
+// The child process of a peak-memory measurement: loads the save in `dir` as the game's
+// launch does and writes to `report` how far above its resident memory before the load its
+// peak went, in kB. The code and libraries a load runs are in memory by then (they are shared,
+// and no part of what a load holds).
+int LoadOnly(const std::string& dir, const std::string& report) {
+    RegisterKinds();
+    WarmUp(fs::path(report).parent_path() / "warm-up");
+    UserDataManager m(dir);
+    // Resets the peak to what is resident now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = StatusKb("VmRSS");
+    m.LoadLocalSave();
     std::ofstream(report) << (StatusKb("VmHWM") - before);
-    return store.size() > 0 ? 0 : 4;
+    return m.theUserData().size() > 0 && m.damagedSaveKeptAside().empty() ? 0 : 4;
 }
 
 // The peak memory of one load in a fresh process, in MB beyond what it held before.
 double LoadPeakMb(const char* self, const Veteran& v) {
     const std::string report = (BenchDir(v.scale) / "peak.txt").string();
-    if (Run({self, "--load-only=" + v.manager->secureFileName(), "--report=" + report}).status != 0) return -1;
+    if (Run({self, "--load-only=" + BenchDir(v.scale).string(), "--report=" + report}).status != 0) return -1;
     long kb = -1;
     std::ifstream(report) >> kb;
     return double(kb) * 1024 / 1e6;
@@ -414,6 +446,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary(reporter, "/proc/self/exe");
     benchmark::Shutdown();
-    for (int k : kScales) fs::remove_all(BenchDir(k));
+    // KORVANE_BENCH_KEEP_SAVES=1 leaves the saves in place, to look at a load with a profiler.
+    if (std::getenv("KORVANE_BENCH_KEEP_SAVES") == nullptr)
+        for (int k : kScales) fs::remove_all(BenchDir(k));
     return 0;
 }

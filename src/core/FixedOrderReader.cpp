@@ -26,10 +26,19 @@ std::string Doubled(std::string_view text) {
     return out;
 }
 
-int8_t HexValue(char c) {
-    if (c >= '0' && c <= '9') return int8_t(c - '0');
-    if (c >= 'a' && c <= 'f') return int8_t(c - 'a' + 10);
-    return -1;
+// The value of each lower-case hex digit, -1 for every other byte.
+struct HexTable {
+    int8_t v[256];
+    constexpr HexTable() : v() {
+        for (int i = 0; i < 256; ++i) v[i] = -1;
+        for (int i = 0; i < 10; ++i) v['0' + i] = int8_t(i);
+        for (int i = 0; i < 6; ++i) v['a' + i] = int8_t(10 + i);
+    }
+};
+constexpr HexTable kHex;
+
+inline int HexPair(const char* s) {
+    return kHex.v[static_cast<unsigned char>(s[0])] << 4 | kHex.v[static_cast<unsigned char>(s[1])];
 }
 
 const FixedOrderLiteral& QuoteLiteral() {
@@ -74,18 +83,17 @@ FixedOrderReader& FixedOrderReader::Char(char c) {
 FixedOrderReader& FixedOrderReader::GuidChars(Guid& out) {
     if (!_ok || _end - _p < 36) return Fail(), *this;
     const char* s = _p;
-    size_t b = 0;
-    for (int i = 0; i < 36;) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (s[i] != '-') return Fail(), *this;
-            ++i;
-            continue;
-        }
-        int8_t hi = HexValue(s[i]), lo = HexValue(s[i + 1]);
-        if ((hi | lo) < 0) return Fail(), *this;
-        out.bytes[b++] = uint8_t(hi << 4 | lo);
-        i += 2;
+    if (s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-') return Fail(), *this;
+    // The text positions of the 16 bytes; a digit that is not lower-case hex makes a pair
+    // negative (its -1 spreads to the high bits).
+    static constexpr uint8_t kAt[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    int bad = 0;
+    for (int b = 0; b < 16; ++b) {
+        int v = HexPair(s + kAt[b]);
+        bad |= v;
+        out.bytes[size_t(b)] = uint8_t(v);
     }
+    if (bad < 0) return Fail(), *this;
     _p += 36;
     return *this;
 }

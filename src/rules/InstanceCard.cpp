@@ -9,6 +9,7 @@
 #include "content/KorvaneUtility.h"
 #include "content/NameDB.h"
 #include "content/TroopDamage.h"
+#include "core/FixedOrderReader.h"
 #include "core/JsonRecordReader.h"
 #include "core/Random.h"
 #include "core/Utility.h"
@@ -57,7 +58,10 @@ InstanceCard::InstanceCard(const BaseCard& base, int baseRankOverride) {
 
 void InstanceCard::SetOccupied(bool newValue) {
     // The flag is saved with the card: a change the store did not hear of would be lost.
-    if (_occupied != newValue) MarkStoreDirty();
+    if (_occupied != newValue) {
+        ForgetStoredText();
+        MarkStoreDirty();
+    }
     _occupied = newValue;
 }
 
@@ -97,6 +101,7 @@ std::string InstanceCard::imagetoplayername() const {
 }
 
 void InstanceCard::DemolishCard() {
+    ForgetStoredText();
     MarkStoreDirty();
     CardDB::MoveToDemolished(_key);
     _demolished = true;
@@ -122,7 +127,22 @@ std::string InstanceCard::ToJSON() const {
     return out;
 }
 
-std::shared_ptr<InstanceCard> InstanceCard::FromJSON(const std::string& instr, int /*sourceVersion*/) {
+std::shared_ptr<InstanceCard> InstanceCard::ReadFixedOrder(FixedOrderReader& r, int /*sourceVersion*/) {
+    static const FixedOrderLiteral kOpen("{\"key\":\""), kBase("\",\"baseCardKey\":\""),
+        kName("\",\"specificName\":\""), kRank("\",\"instanceRank\":"), kLeader(",\"isLeader\":"),
+        kOccupied(",\"occupied\":"), kDemolished(",\"demolished\":"), kClose("}");
+    auto card = std::make_shared<InstanceCard>();
+    r.Literal(kOpen).GuidChars(card->_key).Literal(kBase).TextChars(card->_baseCardKey);
+    r.Literal(kName).TextChars(card->_specificName).Literal(kRank).Integer(card->_instanceRankOrValue);
+    r.Literal(kLeader).Boolean(card->_isLeader).Literal(kOccupied).Boolean(card->_occupied);
+    r.Literal(kDemolished).Boolean(card->_demolished).Literal(kClose);
+    if (!r.ok() || card->_key.IsInvalid()) return nullptr;
+    return card;
+}
+
+std::shared_ptr<InstanceCard> InstanceCard::FromJSON(const std::string& instr, int sourceVersion) {
+    FixedOrderReader fast(instr, TextLevel{});
+    if (auto card = ReadFixedOrder(fast, sourceVersion); card && fast.AtEnd()) return card;
     Json parsed = Utility_JSON::ParseOrDiscarded(instr);
     JsonRecordReader r(parsed, {kJSONKey_Key, kJSONKey_BaseCardKey, kJSONKey_SpecificNameKey, kJSONKey_InstanceRankKey,
                                 kJSONKey_IsLeaderKey, kJSONKey_OccupiedKey, kJSONKey_DemolishedKey});

@@ -8,6 +8,7 @@
 #include "content/CardDB.h"
 #include "content/MissionDB.h"
 #include "content/TroopTravelModifier.h"
+#include "core/FixedOrderReader.h"
 #include "core/JsonRecordReader.h"
 #include "core/LogText.h"
 #include "core/Utility.h"
@@ -45,6 +46,11 @@ std::string GuidArray(const std::vector<Guid>& keys) {
 } // namespace
 
 InstanceMission::InstanceMission() : _key(Utility::GetNewUID()) {}
+
+void InstanceMission::Changed() {
+    ForgetStoredText();
+    MarkDirty();
+}
 
 std::shared_ptr<InstanceMission> InstanceMission::CreateInstanceMission(const BaseMission* baseMission) {
     if (baseMission == nullptr) return nullptr;
@@ -134,7 +140,7 @@ void InstanceMission::FakeOfferMission() {
     _missionState = MissionState::eOffered;
     const BaseMission* b = baseMission();
     if (b != nullptr && b->offerTime() != TimeSpan::Zero()) _offerSpan.StartNow(b->offerTime());
-    MarkDirty();
+    Changed();
 }
 
 bool InstanceMission::IsTroopOnMission(const InstanceCard& troop) const {
@@ -151,7 +157,7 @@ void InstanceMission::AssignTroopToMission(const std::shared_ptr<InstanceCard>& 
         auto free = std::find(_troopsOnMission.begin(), _troopsOnMission.end(), Utility::kINVALID_UID);
         if (free != _troopsOnMission.end()) *free = card->key();
     }
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::AssignToolToTroop(const std::shared_ptr<InstanceCard>& tool,
@@ -161,19 +167,19 @@ void InstanceMission::AssignToolToTroop(const std::shared_ptr<InstanceCard>& too
         size_t i = size_t(slot - _troopsOnMission.begin());
         if (slot != _troopsOnMission.end() && i < _toolsAssignedToTroops.size()) _toolsAssignedToTroops[i] = tool->key();
     }
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::ClearTeamMembers() {
     std::fill(_troopsOnMission.begin(), _troopsOnMission.end(), Utility::kINVALID_UID);
     std::fill(_toolsAssignedToTroops.begin(), _toolsAssignedToTroops.end(), Utility::kINVALID_UID);
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::ClearResults() {
     _missionTeamResult = MissionTeamResult::eUndetermined;
     std::fill(_missionIndividualResults.begin(), _missionIndividualResults.end(), MissionIndividualResult::eSurvived);
-    MarkDirty();
+    Changed();
 }
 
 // ---- Travel time -----------------------------------------------------------------------
@@ -241,24 +247,24 @@ void InstanceMission::AcceptMission() {
         if (auto troop = GetTroopBySlot(s)) troop->SetOccupied(true);
     for (int s = 0; s < int(_toolsAssignedToTroops.size()); ++s)
         if (auto tool = GetToolBySlot(s)) tool->SetOccupied(true);
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::UpdateMissionState() {
     const TimeRangeState travel = _travellingSpan.progressState();
     if (_missionState == MissionState::eTravelling && travel == TimeRangeState::eComplete) {
         _missionState = MissionState::eReadyForAction;
-        MarkDirty();
+        Changed();
     } else if (_missionState == MissionState::eTravelling &&
                (travel == TimeRangeState::eInvalid || travel == TimeRangeState::eStartUnscheduled)) {
         // A launched mission always has a started timer; one that was lost (a damaged saved
         // range) would never end and keep its team occupied for good, so the team arrives.
         Utility::DebugWarning("Mission " + _key.ToString() + " is travelling without a travel time; it arrives now");
         _missionState = MissionState::eReadyForAction;
-        MarkDirty();
+        Changed();
     } else if (_missionState == MissionState::eOffered && _offerSpan.progressState() == TimeRangeState::eComplete) {
         _missionState = MissionState::eOfferExpired;
-        MarkDirty();
+        Changed();
     }
 }
 
@@ -281,7 +287,7 @@ void InstanceMission::UpdateForNoCombat() {
     _missionTeamResult = MissionTeamResult::eWon;
     FreeResources();
     _missionState = MissionState::eReadyForDebrief;
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::UpdateForCompletedCombat(const std::vector<Guid>& troopsKilled,
@@ -324,7 +330,7 @@ void InstanceMission::UpdateForCompletedCombat(const std::vector<Guid>& troopsKi
     _missionTeamResult = result;
     FreeResources();
     _missionState = MissionState::eReadyForDebrief;
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::FreeResources() {
@@ -332,7 +338,7 @@ void InstanceMission::FreeResources() {
         if (auto troop = GetTroopBySlot(s)) troop->SetOccupied(false);
     for (int s = 0; s < int(_toolsAssignedToTroops.size()); ++s)
         if (auto tool = GetToolBySlot(s)) tool->SetOccupied(false);
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::UpdateForCompletedDebrief() {
@@ -345,7 +351,7 @@ void InstanceMission::UpdateForCompletedDebrief() {
             _missionTeamResult == MissionTeamResult::eWon ? b->successUnlocks() : b->failureUnlocks();
         for (const std::string& k : unlocks) MissionDB::FakeCreateAPossibleOfferedMission(k);
     }
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::DebugSkipTravelTime() {
@@ -353,7 +359,7 @@ void InstanceMission::DebugSkipTravelTime() {
     if (_missionState == MissionState::eTravelling &&
         _travellingSpan.progressState() == TimeRangeState::eInProgress) {
         _travellingSpan.SetFinishTimeFromNow(TimeSpan(3 * kTicksPerSecond));
-        MarkDirty();
+        Changed();
     }
 }
 
@@ -427,7 +433,35 @@ std::string InstanceMission::ToJSON() const {
     return out;
 }
 
+std::shared_ptr<InstanceMission> InstanceMission::ReadFixedOrder(FixedOrderReader& r, int /*sourceVersion*/) {
+    static const FixedOrderLiteral kOpen("{\"key\":\""), kBase("\",\"connectedBaseMission\":\""),
+        kOrder("\",\"missionLaunchOrder\":"), kState(",\"missionState\":\""), kOffer("\",\"offerSpan\":\""),
+        kTravel("\",\"travellingSpan\":\""), kTroops("\",\"troopsOnMission\":"),
+        kTools(",\"toolsAssignedToTroops\":"), kAshgrid(",\"ashgridToEncounter\":"),
+        kTeam(",\"missionTeamResult\":\""), kIndividual("\",\"missionIndividualResults\":"),
+        kHitPoints(",\"missionAshgridResults\":"), kClose("}");
+    auto m = std::make_shared<InstanceMission>();
+    r.Literal(kOpen).GuidChars(m->_key).Literal(kBase).TextChars(m->_connectedBaseMission);
+    r.Literal(kOrder).Integer(m->_missionLaunchOrder).Literal(kState).EnumName(m->_missionState).Literal(kOffer);
+    // The two ranges are JSON texts of their own, one string deeper.
+    FixedOrderReader offer = r.Deeper();
+    TimeRange::ReadFixedOrder(offer, m->_offerSpan);
+    r.Resume(offer);
+    r.Literal(kTravel);
+    FixedOrderReader travel = r.Deeper();
+    TimeRange::ReadFixedOrder(travel, m->_travellingSpan);
+    r.Resume(travel);
+    r.Literal(kTroops).QuotedGuidArray(m->_troopsOnMission).Literal(kTools).QuotedGuidArray(m->_toolsAssignedToTroops);
+    r.Literal(kAshgrid).QuotedGuidArray(m->_ashgridToEncounter).Literal(kTeam).EnumName(m->_missionTeamResult);
+    r.Literal(kIndividual).QuotedEnumArray(m->_missionIndividualResults);
+    r.Literal(kHitPoints).IntegerArray(m->_missionAshgridResults).Literal(kClose);
+    if (!r.ok() || m->_key.IsInvalid()) return nullptr;
+    return m;
+}
+
 std::shared_ptr<InstanceMission> InstanceMission::FromJSON(const std::string& instr, int sourceVersion) {
+    FixedOrderReader fast(instr, TextLevel{});
+    if (auto m = ReadFixedOrder(fast, sourceVersion); m && fast.AtEnd()) return m;
     Json parsed = Utility_JSON::ParseOrDiscarded(instr);
     JsonRecordReader r(parsed, {kJSONKey_Key, kJSONKey_ConnectedBaseMission, kJSONKey_MissionLaunchOrder,
                                 kJSONKey_MissionState, kJSONKey_OfferSpan, kJSONKey_TravellingSpan,

@@ -47,9 +47,16 @@ public:
 
     // Adds a new key at the end; false (nothing changed) when the key is already present.
     bool Add(const Guid& key, std::shared_ptr<T> value) {
-        if (ContainsKey(key)) return false;
-        _order.emplace_back(key, std::move(value));
-        _index.emplace(key, std::prev(_order.end()));
+        // One look-up of the key, whether it is new or not.
+        auto [at, added] = _index.try_emplace(key);
+        if (!added) return false;
+        try {
+            _order.emplace_back(key, std::move(value));
+        } catch (...) {
+            _index.erase(at);
+            throw;
+        }
+        at->second = std::prev(_order.end());
         return true;
     }
 

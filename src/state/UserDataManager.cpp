@@ -450,19 +450,26 @@ bool UserDataManager::ReadSaveOrThrow(const std::string& path, bool encrypted, S
     std::string& text = *buffer;
     text.resize(size_t(st.st_size));
     size_t got = 0;
+    char more[16 * 1024];
     while (true) {
-        if (got == text.size()) {
-            if (text.size() >= kLargestSaveBytes) break;
-            text.resize(std::min<size_t>(kLargestSaveBytes, text.size() + 64 * 1024));
-        }
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        const bool known = got < text.size();
+        ssize_t n = known ? ::read(fd, text.data() + got, text.size() - got) : ::read(fd, more, sizeof more);
         if (n < 0) {
             if (errno == EINTR) continue;
             failure = "reading " + path + " failed: " + ErrnoText(errno);
             return false;
         }
         if (n == 0) break;
-        got += size_t(n);
+        if (known) {
+            got += size_t(n);
+            continue;
+        }
+        if (text.size() + size_t(n) > kLargestSaveBytes) {
+            failure = "the file grows beyond what any save can be (" + std::to_string(kLargestSaveBytes) + ")";
+            return false;
+        }
+        text.append(more, size_t(n));
+        got = text.size();
     }
     text.resize(got);
     size_t offset = 0, size = text.size();
