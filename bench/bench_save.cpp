@@ -431,8 +431,10 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_OpensslDecrypt", BM_OpensslDecrypt)
             ->Arg(k)
             ->Unit(benchmark::kMillisecond);
+        // Every frame's save is waited for outside the timing: a fixed count keeps the run short.
         benchmark::RegisterBenchmark("BM_SaveFrameMainThread", BM_SaveFrameMainThread)
             ->Arg(k)
+            ->Iterations(60)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_SaveWhole", BM_SaveWhole)
             ->Arg(k)

@@ -59,7 +59,7 @@ InstanceCard::InstanceCard(const BaseCard& base, int baseRankOverride) {
 void InstanceCard::SetOccupied(bool newValue) {
     // The flag is saved with the card: a change the store did not hear of would be lost.
     if (_occupied != newValue) {
-        ForgetStoredText();
+        ForgetStoredText(_key);
         MarkStoreDirty();
     }
     _occupied = newValue;
@@ -101,7 +101,7 @@ std::string InstanceCard::imagetoplayername() const {
 }
 
 void InstanceCard::DemolishCard() {
-    ForgetStoredText();
+    ForgetStoredText(_key);
     MarkStoreDirty();
     CardDB::MoveToDemolished(_key);
     _demolished = true;

@@ -48,7 +48,7 @@ std::string GuidArray(const std::vector<Guid>& keys) {
 InstanceMission::InstanceMission() : _key(Utility::GetNewUID()) {}
 
 void InstanceMission::Changed() {
-    ForgetStoredText();
+    ForgetStoredText(_key);
     MarkDirty();
 }
 

@@ -192,18 +192,22 @@ public:
                 dict->Reserve(value.size() / 200);
                 auto add = [&dict, &r, &typeName](std::shared_ptr<T> rec) {
                     Guid key = rec->key();
-                    if (!dict->Add(key, std::move(rec))) {
+                    const StoredText text = rec->storedText();
+                    if (!dict->AddLoaded(key, std::move(rec), text)) {
                         WarnDuplicateRecord(typeName, key);
                         if (r.loss.empty()) r.loss = "a record in " + typeName + " repeats a key";
                     }
                 };
                 if (!ReadStoredArray<T>(typeName, value, block, sourceVersion, r.loss, add)) return std::nullopt;
+                dict->MarkLoaded();
                 r.object = std::move(dict);
                 return r;
             };
             k.snapshot = [](const void* object, SaveSnapshot& snapshot) {
                 const auto& dict = *static_cast<const GuidDictionary<T>*>(object);
-                SnapshotRecordArray(dict, [](const auto& e) { return e.second.get(); }, snapshot);
+                dict.AppendSavedTexts(
+                    snapshot, [&snapshot](const T& rec) -> const StoredText& { return CurrentText(rec, snapshot); },
+                    [](const T& rec) { return ExpectedText(rec.ToJSON()); });
             };
         }
         Register(std::move(k));
@@ -261,8 +265,31 @@ public:
         return true;
     }
 
-    // The records into a save's snapshot: each record's stored text when it is current, or
-    // the text it is written as now (which it keeps from then on).
+    // A record's stored text when it is current, or else the text it is written as now,
+    // made in the snapshot (and kept by the record from then on).
+    template <class T>
+    static const StoredText& CurrentText(const T& rec, SaveSnapshot& snapshot) {
+        bool current = !rec.storedText().empty();
+        if constexpr (requires { rec.StoredTextCurrent(); }) current = current && rec.StoredTextCurrent();
+#ifndef NDEBUG
+        // A change that did not forget the stored text would be lost by the next save.
+        if (current && !StoredTextMatches(rec.storedText(), rec.ToJSON())) current = false;
+#endif
+        if (!current) {
+            std::string& fresh = snapshot.fresh();
+            const size_t at = fresh.size();
+            StoredText::AppendStoredElement(fresh, rec.ToJSON());
+            rec.KeepStoredText(StoredText(snapshot.freshBlock(), at, fresh.size() - at));
+        }
+        return rec.storedText();
+    }
+    static std::string ExpectedText(const std::string& recordJson) {
+        std::string out;
+        StoredText::AppendStoredElement(out, recordJson);
+        return out;
+    }
+
+    // The records of a list into a save's snapshot, each with its current text.
     template <class Range, class ToRecord>
     static void SnapshotRecordArray(const Range& records, ToRecord toRecord, SaveSnapshot& snapshot) {
         snapshot.AddFresh("[");
@@ -270,19 +297,7 @@ public:
         for (const auto& e : records) {
             const auto* rec = toRecord(e);
             if (rec == nullptr) continue;
-            bool current = !rec->storedText().empty();
-            if constexpr (requires { rec->StoredTextCurrent(); }) current = current && rec->StoredTextCurrent();
-#ifndef NDEBUG
-            // A change that did not forget the stored text would be lost by the next save.
-            if (current && !StoredTextMatches(rec->storedText(), rec->ToJSON())) current = false;
-#endif
-            if (!current) {
-                std::string& fresh = snapshot.fresh();
-                const size_t at = fresh.size();
-                StoredText::AppendStoredElement(fresh, rec->ToJSON());
-                rec->KeepStoredText(StoredText(snapshot.freshBlock(), at, fresh.size() - at));
-            }
-            snapshot.AddStored(rec->storedText(), !first);
+            snapshot.AddStored(CurrentText(*rec, snapshot), !first);
             first = false;
         }
         snapshot.AddFresh("]");

@@ -37,6 +37,11 @@ void SaveSnapshot::AddStored(const StoredText& text, bool commaBefore) {
     _size += text.size() + (commaBefore ? 1 : 0);
 }
 
+void SaveSnapshot::KeepBlocks(const std::vector<std::shared_ptr<const std::string>>& blocks) {
+    for (const auto& b : blocks)
+        if (b && b.get() != _fresh.get() && _blockSet.insert(b.get()).second) _blocks.push_back(b);
+}
+
 std::string SaveSnapshot::Text() const {
     std::string out;
     out.reserve(_size);

@@ -30,6 +30,13 @@ public:
     void AddFresh(std::string_view text);
     // A record's stored text as the next piece, after a comma when `commaBefore`.
     void AddStored(const StoredText& text, bool commaBefore);
+    // A piece of a block that KeepBlocks keeps (or this snapshot's own).
+    void AddPiece(const std::string* block, uint32_t offset, uint32_t size, bool commaBefore) {
+        _pieces.push_back(Piece{block, offset, size | (commaBefore ? kCommaBefore : 0)});
+        _size += size + (commaBefore ? 1 : 0);
+    }
+    // Keeps these blocks for as long as the snapshot lives.
+    void KeepBlocks(const std::vector<std::shared_ptr<const std::string>>& blocks);
 
     // The length of the whole text.
     size_t size() const { return _size; }

@@ -1,8 +1,14 @@
 #include "state/StoredText.h"
 
+#include "state/RecordChangeLog.h"
 #include "state/RecordKinds.h"
 
 namespace korvane {
+
+void StoredTextHolder::ForgetStoredText(const Guid& key) {
+    _storedText.Clear();
+    RecordChangeLog::Note(key);
+}
 
 void StoredText::AppendSeparatorEscaped(std::string& out, std::string_view text) {
     // Backslashes are doubled first and neither separator holds one, so one left-to-right

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Guid.h"
+
 namespace korvane {
 
 // The text a record was last loaded or saved as, in the very form the save holds it (a JSON
@@ -42,14 +44,15 @@ private:
 };
 
 // Base of the records that keep their stored text. Every change of such a record must call
-// ForgetStoredText, or a save would write the record as it was.
+// ForgetStoredText with the record's key, or a save would write the record as it was.
 class StoredTextHolder {
 public:
     const StoredText& storedText() const { return _storedText; }
     void KeepStoredText(StoredText text) const { _storedText = std::move(text); }
 
 protected:
-    void ForgetStoredText() { _storedText.Clear(); }
+    // Also notes the change in the record change log, where the collections' kept texts look.
+    void ForgetStoredText(const Guid& key);
 
 private:
     mutable StoredText _storedText;
