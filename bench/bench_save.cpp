@@ -399,9 +399,11 @@ double LoadPeakMb(const char* self, const Veteran& v) {
 }
 
 void PrintSummary(const CollectingReporter& r, const char* self) {
+    // A name as run ("BM_Load/4", "BM_SaveFrameMainThread/4/iterations:60").
     auto ms = [&r](const std::string& name) {
-        auto it = r.milliseconds.find(name);
-        return it == r.milliseconds.end() ? -1.0 : it->second;
+        for (const auto& [run, value] : r.milliseconds)
+            if (run == name || run.rfind(name + "/", 0) == 0) return value;
+        return -1.0;
     };
     std::printf("\n%-6s %9s | %10s %10s %7s | %12s %7s | %10s %10s %7s\n", "scale", "file MB", "load ms", "ossl -d",
                 "ratio", "peak MB", "/file", "save ms", "ossl+sync", "ratio");

@@ -200,7 +200,7 @@ public:
     // The entries' texts into a save's snapshot, as a JSON array: the kept text of every
     // entry whose record did not change, the text `textOf(record)` gives for the others
     // (which the entry then keeps). `expected(record)` is what a record's text must be; debug
-    // builds hold every kept text against it.
+    // builds hold every kept text against it and stop on one out of date.
     template <class TextOf, class Expected>
     void AppendSavedTexts(SaveSnapshot& snapshot, TextOf textOf, [[maybe_unused]] Expected expected) const {
         if (_slots.size() - _live > 32 && _slots.size() - _live > _live) CloseGaps();
@@ -216,7 +216,7 @@ public:
 #ifndef NDEBUG
             if (std::string_view(slot.savedBlock->data() + slot.savedOffset, slot.savedSize) !=
                 expected(*slot.entry.second))
-                KeepSaved(slot, textOf(*slot.entry.second));
+                StoredText::ReportOutOfDate("a collection kept an out-of-date text of a record");
 #endif
             snapshot.AddPiece(slot.savedBlock, slot.savedOffset, slot.savedSize, !first);
             first = false;

@@ -7,7 +7,6 @@
 
 #include "core/LogText.h"
 #include "core/Utility.h"
-#include "core/Utility_Assert.h"
 #include "core/Utility_JSON.h"
 
 namespace korvane {
@@ -312,12 +311,12 @@ bool RecordKinds::ScanStoredElement(const char*& p, const char* end, std::string
     return true;
 }
 
-bool RecordKinds::StoredTextMatches(const StoredText& text, const std::string& recordJson) {
+void RecordKinds::CheckStoredText(const StoredText& text, const std::string& recordJson) {
     std::string expected;
     StoredText::AppendStoredElement(expected, recordJson);
-    if (text.view() == expected) return true;
-    Utility_Assert::Fail("a record changed without forgetting its stored text : " + LogText::Quoted(recordJson));
-    return false;
+    if (text.view() != expected)
+        StoredText::ReportOutOfDate("a record changed without forgetting its stored text : " +
+                                    LogText::Quoted(recordJson));
 }
 
 bool RecordKinds::ReadPlainStringArrayForTests(const std::string& text, std::vector<std::string>& out) {

@@ -273,7 +273,7 @@ public:
         if constexpr (requires { rec.StoredTextCurrent(); }) current = current && rec.StoredTextCurrent();
 #ifndef NDEBUG
         // A change that did not forget the stored text would be lost by the next save.
-        if (current && !StoredTextMatches(rec.storedText(), rec.ToJSON())) current = false;
+        if (current) CheckStoredText(rec.storedText(), rec.ToJSON());
 #endif
         if (!current) {
             std::string& fresh = snapshot.fresh();
@@ -307,8 +307,8 @@ public:
     // de-escaped (the separators' escaping and the JSON string's) in one pass, and `p` just
     // past its closing quote. False when the element is not a well-formed JSON string.
     static bool ScanStoredElement(const char*& p, const char* end, std::string& element);
-    // Whether a kept text is the one `recordJson` is written as (a check of debug builds).
-    static bool StoredTextMatches(const StoredText& text, const std::string& recordJson);
+    // Stops a debug build when a kept text is not the one `recordJson` is written as.
+    static void CheckStoredText(const StoredText& text, const std::string& recordJson);
 
     // "[" + the texts as JSON strings (the save's escaping) separated by "," + "]".
     static std::string WriteStringArray(const std::vector<std::string>& texts);

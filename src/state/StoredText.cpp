@@ -1,5 +1,8 @@
 #include "state/StoredText.h"
 
+#include <cstdlib>
+
+#include "core/Utility.h"
 #include "state/RecordChangeLog.h"
 #include "state/RecordKinds.h"
 
@@ -8,6 +11,11 @@ namespace korvane {
 void StoredTextHolder::ForgetStoredText(const Guid& key) {
     _storedText.Clear();
     RecordChangeLog::Note(key);
+}
+
+void StoredText::ReportOutOfDate(const std::string& what) {
+    Utility::DebugWarning("SaveSnapshot", what);
+    std::abort();
 }
 
 void StoredText::AppendSeparatorEscaped(std::string& out, std::string_view text) {

@@ -36,6 +36,10 @@ public:
     // A record's JSON text as the element of a collection in the store's text: a JSON string
     // (the save's escaping), then the separators' escaping.
     static void AppendStoredElement(std::string& out, const std::string& recordJson);
+    // A kept text found out of date by the check of debug builds: a change that did not go
+    // through ForgetStoredText, which a release build would lose at the next save. Debug
+    // builds stop at once, so no test can pass over it.
+    [[noreturn]] static void ReportOutOfDate(const std::string& what);
 
 private:
     std::shared_ptr<const std::string> _block;
