@@ -154,39 +154,21 @@ FixedOrderReader& FixedOrderReader::Boolean(bool& out) {
 
 FixedOrderReader& FixedOrderReader::QuotedGuidArray(std::vector<Guid>& out, bool allowEmptyIdentifier) {
     out.clear();
-    Char('[');
-    if (_ok && _p < _end && *_p == ']') return ++_p, *this;
-    while (_ok) {
+    return Array([this, &out, allowEmptyIdentifier] {
         Guid g;
         Quote().GuidChars(g).Quote();
         if (!allowEmptyIdentifier && g.IsInvalid()) Fail();
         out.push_back(g);
-        if (_ok && _p < _end && *_p == ',') {
-            ++_p;
-            continue;
-        }
-        Char(']');
-        break;
-    }
-    return *this;
+    });
 }
 
 FixedOrderReader& FixedOrderReader::IntegerArray(std::vector<int32_t>& out) {
     out.clear();
-    Char('[');
-    if (_ok && _p < _end && *_p == ']') return ++_p, *this;
-    while (_ok) {
+    return Array([this, &out] {
         int32_t v = 0;
         Integer(v);
         out.push_back(v);
-        if (_ok && _p < _end && *_p == ',') {
-            ++_p;
-            continue;
-        }
-        Char(']');
-        break;
-    }
-    return *this;
+    });
 }
 
 FixedOrderReader& FixedOrderReader::GeneralDateTime(DateTime& out, DateTimeKind kind) {

@@ -79,20 +79,11 @@ public:
     template <class E>
     FixedOrderReader& QuotedEnumArray(std::vector<E>& out) {
         out.clear();
-        Char('[');
-        if (_ok && _p < _end && *_p == ']') return ++_p, *this;
-        while (_ok) {
+        return Array([this, &out] {
             E e{};
             Quote().EnumName(e).Quote();
             out.push_back(e);
-            if (_ok && _p < _end && *_p == ',') {
-                ++_p;
-                continue;
-            }
-            Char(']');
-            break;
-        }
-        return *this;
+        });
     }
     FixedOrderReader& IntegerArray(std::vector<int32_t>& out);
     // A date-time exactly in our general form, "3/7/2026 4:05:09 PM", marked `kind`.
@@ -110,6 +101,22 @@ public:
     }
 
 private:
+    // [ element, ... ], each read by `readOne`.
+    template <class ReadOne>
+    FixedOrderReader& Array(ReadOne readOne) {
+        Char('[');
+        if (_ok && _p < _end && *_p == ']') return ++_p, *this;
+        while (_ok) {
+            readOne();
+            if (_ok && _p < _end && *_p == ',') {
+                ++_p;
+                continue;
+            }
+            Char(']');
+            break;
+        }
+        return *this;
+    }
     static bool IsNameChar(char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     }

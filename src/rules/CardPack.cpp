@@ -139,7 +139,9 @@ std::string CardPack::ToJSON() const {
         std::string out = "[";
         for (size_t i = 0; i < ids.size(); ++i) {
             if (i) out += ",";
-            out += "\"" + ids[i].ToString() + "\"";
+            out += '"';
+            out += ids[i].ToString();
+            out += '"';
         }
         return out + "]";
     };

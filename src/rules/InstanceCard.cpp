@@ -116,7 +116,9 @@ int InstanceCard::baseHitPoints() const { return KorvaneDamage::KorvaneBaseHitPo
 std::string InstanceCard::ToJSON() const {
     std::string out;
     out.reserve(160);
-    out += "{\"key\":\"" + _key.ToString() + "\"";
+    out += "{\"key\":\"";
+    out += _key.ToString();
+    out += '"';
     out += ",\"baseCardKey\":" + Utility_JSON::WriteJSONString(_baseCardKey);
     out += ",\"specificName\":" + Utility_JSON::WriteJSONString(_specificName);
     out += ",\"instanceRank\":" + std::to_string(_instanceRankOrValue);

@@ -38,7 +38,9 @@ std::string GuidArray(const std::vector<Guid>& keys) {
     std::string out = "[";
     for (size_t i = 0; i < keys.size(); ++i) {
         if (i) out += ",";
-        out += "\"" + keys[i].ToString() + "\"";
+        out += '"';
+        out += keys[i].ToString();
+        out += '"';
     }
     return out + "]";
 }
@@ -409,20 +411,28 @@ size_t InstanceMission::FreeCardsHeldByNoMission(UserData& store) {
 std::string InstanceMission::ToJSON() const {
     std::string out;
     out.reserve(512);
-    out += "{\"key\":\"" + _key.ToString() + "\"";
+    out += "{\"key\":\"";
+    out += _key.ToString();
+    out += '"';
     out += ",\"connectedBaseMission\":" + Utility_JSON::WriteJSONString(_connectedBaseMission);
     out += ",\"missionLaunchOrder\":" + std::to_string(_missionLaunchOrder);
-    out += ",\"missionState\":\"" + EnumNameString(_missionState) + "\"";
+    out += ",\"missionState\":\"";
+    out += EnumName(_missionState);
+    out += '"';
     out += ",\"offerSpan\":" + Utility_JSON::WriteJSONString(_offerSpan.ToJSON());
     out += ",\"travellingSpan\":" + Utility_JSON::WriteJSONString(_travellingSpan.ToJSON());
     out += ",\"troopsOnMission\":" + GuidArray(_troopsOnMission);
     out += ",\"toolsAssignedToTroops\":" + GuidArray(_toolsAssignedToTroops);
     out += ",\"ashgridToEncounter\":" + GuidArray(_ashgridToEncounter);
-    out += ",\"missionTeamResult\":\"" + EnumNameString(_missionTeamResult) + "\"";
+    out += ",\"missionTeamResult\":\"";
+    out += EnumName(_missionTeamResult);
+    out += '"';
     out += ",\"missionIndividualResults\":[";
     for (size_t i = 0; i < _missionIndividualResults.size(); ++i) {
         if (i) out += ",";
-        out += "\"" + EnumNameString(_missionIndividualResults[i]) + "\"";
+        out += '"';
+        out += EnumName(_missionIndividualResults[i]);
+        out += '"';
     }
     out += "],\"missionAshgridResults\":[";
     for (size_t i = 0; i < _missionAshgridResults.size(); ++i) {

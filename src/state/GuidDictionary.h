@@ -166,6 +166,7 @@ public:
         _index.clear();
         _savedBlocks.clear();
         _savedBlockSet.clear();
+        _lastSavedBlock = nullptr;
         _live = 0;
         _saved = false;
     }

@@ -117,28 +117,7 @@ Utility_Crypto_Encryptor::Utility_Crypto_Encryptor(const std::string& keyBase64)
 
 std::string Utility_Crypto_Encryptor::Base64Encode(const uint8_t* data, size_t size) {
     std::string out(4 * ((size + 2) / 3), '\0');
-    char* w = out.data();
-    size_t i = 0;
-    for (; i + 3 <= size; i += 3) {
-        uint32_t v = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
-        *w++ = kBase64Chars[v >> 18];
-        *w++ = kBase64Chars[(v >> 12) & 63];
-        *w++ = kBase64Chars[(v >> 6) & 63];
-        *w++ = kBase64Chars[v & 63];
-    }
-    if (size - i == 1) {
-        uint32_t v = uint32_t(data[i]) << 16;
-        *w++ = kBase64Chars[v >> 18];
-        *w++ = kBase64Chars[(v >> 12) & 63];
-        *w++ = '=';
-        *w++ = '=';
-    } else if (size - i == 2) {
-        uint32_t v = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8;
-        *w++ = kBase64Chars[v >> 18];
-        *w++ = kBase64Chars[(v >> 12) & 63];
-        *w++ = kBase64Chars[(v >> 6) & 63];
-        *w++ = '=';
-    }
+    EncodeInto(data, size, out.data());
     return out;
 }
 
