@@ -207,8 +207,9 @@ void UserDataManager::BeginSave(bool onWorker) {
     job.encryptionSelfTest = DEBUG_USERDATA_ENCRYPTION.enableDebug && GlobalSettings::ALLOW_DEBUG_LOGS;
     try {
         if (onWorker) {
-            // Only the copy is made here; the text, the encryption and the write happen on the
-            // worker, while play goes on changing the live records.
+            // Only the snapshot is made here (the kept texts shared, the changed records written);
+            // the whole text, the encryption and the write happen on the worker, while play goes
+            // on changing the live records.
             _theUserData->StampSaveVersion();
             job.snapshot = _theUserData->Snapshot();
             _pendingGeneration = _theUserData->changeGeneration();
