@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "BackendRequests.h"
 #include "backend/BackendProtocol.h"
 #include "backend/HttpBackendClient.h"
 
@@ -39,15 +40,8 @@ void BM_DecodeLoginAnswer(benchmark::State& state) {
 BENCHMARK(BM_DecodeLoginAnswer);
 
 void BM_CheckLoginRequest(benchmark::State& state) {
-    BackendLoginRequest req;
-    req.titleId = "korvane";
-    req.deviceId = "5f0c1c8e-4a4b-4f9e-9d59-0b7b3d2f6a10";
-    req.os = "Linux 6.1";
-    req.deviceModel = "Desktop x86_64";
-    req.titleDataKeys = {"privacyPolicyURL", "termsOfServiceURL", "faqURL", "clientVersionCurrentHighestAndroid",
-                         "clientVersionCurrentMinimumAndroid"};
-    req.readOnlyDataKeys = {"csSupplyGrant"};
-    const std::string body = BackendProtocol::EncodeLoginRequest(req);
+    const std::string body =
+        BackendProtocol::EncodeLoginRequest(bench::GameLoginRequest("5f0c1c8e-4a4b-4f9e-9d59-0b7b3d2f6a10"));
     for (auto _ : state) {
         std::string reason;
         auto r = BackendProtocol::DecodeLoginRequest(body, reason);

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "core/Clock.h"
 #include "core/Utility.h"
 #include "core/Utility_JSON.h"
@@ -57,6 +59,32 @@ static void BM_RandomListEntries(benchmark::State& state) {
     std::vector<Guid> exclude(ids.begin(), ids.begin() + ids.size() / 4);
     for (auto _ : state) benchmark::DoNotOptimize(Utility::RandomListEntries(ids, 8, &exclude));
 }
-BENCHMARK(BM_RandomListEntries)->Arg(16)->Arg(256);
+BENCHMARK(BM_RandomListEntries)->Arg(16)->Arg(256)->Arg(3200);
+
+// Team selection over a large roster: every entry of the list drawn, a tenth excluded.
+static void BM_RandomListEntriesAll(benchmark::State& state) {
+    Random::Seed(1);
+    std::vector<Guid> ids;
+    for (int i = 0; i < int(state.range(0)); ++i) ids.push_back(Utility::GetNewUID());
+    std::vector<Guid> exclude(ids.begin(), ids.begin() + ids.size() / 10);
+    for (auto _ : state) benchmark::DoNotOptimize(Utility::RandomListEntries(ids, int(ids.size()), &exclude));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RandomListEntriesAll)->Arg(200)->Arg(800)->Arg(3200)->Complexity();
+
+// The reference: a copy of the same list shuffled by the same generator, the least any
+// draw of every entry must cost.
+static void BM_RandomListEntriesReference_Shuffle(benchmark::State& state) {
+    Random::Seed(1);
+    std::vector<Guid> ids;
+    for (int i = 0; i < int(state.range(0)); ++i) ids.push_back(Utility::GetNewUID());
+    for (auto _ : state) {
+        std::vector<Guid> copy = ids;
+        std::shuffle(copy.begin(), copy.end(), Random::Engine());
+        benchmark::DoNotOptimize(copy);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RandomListEntriesReference_Shuffle)->Arg(200)->Arg(800)->Arg(3200)->Complexity();
 
 BENCHMARK_MAIN();

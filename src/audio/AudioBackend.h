@@ -4,8 +4,8 @@
 
 namespace korvane {
 
-// What the audio package needs from a device: decoded clips, voices that play them, and a
-// way to ask whether a voice is still sounding. One implementation talks to SDL2_mixer, the
+// What the audio package needs from a device: clips, voices that play them, and a way to ask
+// whether a voice is still sounding. One implementation talks to SDL2_mixer, the
 // other is silent and counts frame time (no device, and every test).
 class AudioBackend {
 public:
@@ -17,8 +17,12 @@ public:
     virtual ~AudioBackend() = default;
 
     virtual std::string Name() const = 0;
-    // Loads (or finds, when loaded before) the file; kNoClip and a reason on failure.
+    // Registers (or finds, when registered before) the file; kNoClip and a reason when it is
+    // missing or unusable. Its length is known from here on; decoding may wait for its play.
     virtual ClipId LoadClip(const std::string& path, std::string& failure) = 0;
+    // The same for a long clip (music) that plays streamed from its file, never decoded whole.
+    // A device may sound only one streamed clip at a time.
+    virtual ClipId LoadStreamedClip(const std::string& path, std::string& failure) { return LoadClip(path, failure); }
     virtual double ClipLengthSeconds(ClipId clip) const = 0;
     // Volume 0..1. kNoVoice when the clip is unknown or no voice is free.
     virtual VoiceId Play(ClipId clip, float volume, bool loop) = 0;

@@ -2,7 +2,7 @@
 
 #include "platform/Node.h"
 #include "core/Utility.h"
-#include "shell/PersistAcrossLoads.h"
+#include "platform/PersistAcrossLoads.h"
 
 namespace korvane {
 

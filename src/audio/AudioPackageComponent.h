@@ -10,8 +10,9 @@
 namespace korvane {
 
 // The audio package in the engine: on awaking it opens the audio device (or goes silent),
-// loads the audio setup and makes the persistent playlist player; its node persists across
-// scene loads; every frame it advances the package by the frame time.
+// registers the audio setup (no sound is decoded before the first frame) and makes the
+// persistent playlist player; its node persists across scene loads; every frame it advances
+// the package by the frame time.
 class AudioPackageComponent : public Component {
 public:
     using BackendFactory = std::function<std::unique_ptr<AudioBackend>()>;

@@ -62,10 +62,11 @@ bool AudioSystem::LoadSetupFile(const std::string& path) {
 }
 
 void AudioSystem::LoadSetup(const AudioSetup& setup) {
-    auto load = [&](const std::string& file, const std::string& owner, AudioBackend::ClipId& clip) {
+    // Effects are clips; playlists stream theirs.
+    auto load = [&](const std::string& file, const std::string& owner, AudioBackend::ClipId& clip, bool streamed) {
         std::string path = (std::filesystem::path(setup.baseDir) / file).string();
         std::string failure;
-        clip = _backend->LoadClip(path, failure);
+        clip = streamed ? _backend->LoadStreamedClip(path, failure) : _backend->LoadClip(path, failure);
         if (clip == AudioBackend::kNoClip)
             Utility::DebugWarning("audio setup: " + owner + ": '" + path + "' could not be loaded (" + failure +
                                   "); left out");
@@ -75,7 +76,7 @@ void AudioSystem::LoadSetup(const AudioSetup& setup) {
         Group group{g.name, g.volume, g.loop, {}, {}};
         for (const auto& file : g.variations) {
             AudioBackend::ClipId clip;
-            if (load(file, "sound group '" + g.name + "'", clip)) {
+            if (load(file, "sound group '" + g.name + "'", clip, false)) {
                 group.clips.push_back(clip);
                 group.names.push_back(StemOf(file));
             }
@@ -87,7 +88,7 @@ void AudioSystem::LoadSetup(const AudioSetup& setup) {
         LoadedPlaylist list{p.name, p.volume, p.loop, {}, {}};
         for (const auto& file : p.clips) {
             AudioBackend::ClipId clip;
-            if (load(file, "playlist '" + p.name + "'", clip)) {
+            if (load(file, "playlist '" + p.name + "'", clip, true)) {
                 list.clips.push_back(clip);
                 list.clipNames.push_back(StemOf(file));
             }

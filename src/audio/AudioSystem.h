@@ -59,7 +59,8 @@ public:
     static std::unique_ptr<AudioSystem> CreateForGame();
     static std::string DefaultSetupPath();
 
-    // Loads every file of the setup; a file that does not load is warned about and left out.
+    // Registers every file of the setup (effects as clips, playlist clips streamed; nothing is
+    // decoded here); a file that is missing or unusable is warned about and left out.
     // False when the setup file itself was unusable.
     bool LoadSetupFile(const std::string& path);
     void LoadSetup(const AudioSetup& setup);

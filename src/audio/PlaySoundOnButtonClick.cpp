@@ -20,12 +20,7 @@ void PlaySoundOnButtonClick::Start() {
                               "' has no button to listen to");
         return;
     }
-    _button = button;
-    _listener = button->AddOnClick([this] { OnButtonClicked(); });
-}
-
-void PlaySoundOnButtonClick::OnDestroy() {
-    if (Button* button = _button.get()) button->RemoveOnClick(_listener);
+    button->onClick.Add(this, [this] { OnButtonClicked(); });
 }
 
 } // namespace korvane

@@ -20,13 +20,10 @@ public:
 
     // Before the first frame: listens to the button on the same node.
     void Start() override;
-    void OnDestroy() override;
     std::string TypeName() const override { return "PlaySoundOnButtonClick"; }
 
 private:
     SoundManager::eSoundDefine _soundClipToPlay = SoundManager::eSoundDefine::INVALID;
-    Ref<Button> _button;
-    int _listener = 0;
 };
 
 } // namespace korvane

@@ -40,6 +40,10 @@ public:
     const std::vector<std::string>& successUnlocks() const { return _successUnlocks; }
     const std::vector<std::string>& failureUnlocks() const { return _failureUnlocks; }
 
+    // The Ashgrid machines a mission meets at most; a combat recipe's further cards are drawn
+    // but never met.
+    static constexpr int kMaxAshgridMet = 2;
+
     // Unlock entries are copied with their stray blanks removed.
     static std::shared_ptr<BaseMission> CreateBaseMission(
         const std::string& key, MissionType type, const std::string& campaign, const std::string& title,

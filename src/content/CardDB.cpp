@@ -109,7 +109,7 @@ int CardDB::Add_JSON_To_CardDB_AsCards(const std::string& inCardListJSON) {
         if (!element.is_object()) {
             Utility::DebugWarning(
                 "poorly formed cardObject in inCardListJSON : can't make cardObjectDict from cardObject : " +
-                element.dump());
+                Utility_JSON::QuoteForWarning(element));
             continue;
         }
         auto card = ParseOneJSONObjectToCard(&element);
@@ -230,6 +230,21 @@ std::shared_ptr<BaseCard> CardDB::ParseOneJSONObjectToCard(const Json* oneJSONCa
         } else {
             supplyHi = std::max(v, supplyLo);
         }
+        // Copies still roll between the two values, but the range is surely not what was meant.
+        if (ok && success && (IsRankedType(type) ? rankhi < ranklo : v < supplyLo))
+            Utility::DebugWarning("card (" + key + ") High Value " + Utility_JSON::ValueText(dict.at(inkey_RankHi)) +
+                                  " is below its Low Value " + Utility_JSON::ValueText(dict.at(inkey_RankLo)));
+    }
+    if (type == CardType::Schematic && success) {
+        // A replicator would finish such a schematic the moment it started.
+        if (!given(inkey_RankLo))
+            Utility::DebugWarning("card (" + key + ") is a schematic without its replication time (" +
+                                  inkey_RankLo + ")");
+        else if (replicationTime < TimeSpan::Zero()) {
+            Utility::DebugWarning("card (" + key + ") replication time (" + inkey_RankLo + ") is negative : " +
+                                  Utility_JSON::ValueText(dict.at(inkey_RankLo)) + " ; 0 is used");
+            replicationTime = TimeSpan::Zero();
+        }
     }
 
     std::string flavor;
@@ -267,7 +282,7 @@ std::shared_ptr<BaseCard> CardDB::ParseOneJSONObjectToCard(const Json* oneJSONCa
 
     if (!success) {
         Utility::DebugWarning("Parsed Card - Failed : " + label + " : Failed to create card for JSON object : " +
-                              dict.dump());
+                              Utility_JSON::QuoteForWarning(dict));
         return nullptr;
     }
     return BaseCard::CreateBaseCard(key, type, baseName, genericName, flavor, gender, suit, ranklo, rankhi, supplyLo,

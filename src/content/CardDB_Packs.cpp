@@ -1,5 +1,6 @@
 // The pack side of the card table: pools, pack recipes and the pack files.
 #include <algorithm>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -79,7 +80,7 @@ void CardDB::ParseJSONObjectListToPacks_Begin(const Json& jsonList) {
 
 bool CardDB::CheckForMissingKey(const Json& oneJSONCardDict, const std::string& key) {
     if (Utility::ContainsNonEmptyValueForKey(oneJSONCardDict, key)) return false;
-    Utility::DebugWarning("-- Parse Failed -- : missing key : " + key + " : " + oneJSONCardDict.dump());
+    Utility::DebugWarning("-- Parse Failed -- : missing key : " + key + " : " + Utility_JSON::QuoteForWarning(oneJSONCardDict));
     return true;
 }
 
@@ -90,7 +91,7 @@ void CardDB::ParseJSONObjectListToPacks_OneLine(const Json& line) {
     if (missing) return;
     if (line.size() > 4) {
         Utility::DebugWarning("-- Parse Failed -- : extra keys : " + Utility_JSON::ValueText(line.at(inkey_TargetPackKey)) +
-                              " : " + line.dump());
+                              " : " + Utility_JSON::QuoteForWarning(line));
         return;
     }
     if (bValidateData) {
@@ -108,7 +109,7 @@ void CardDB::ParseJSONObjectListToPacks_OneLine(const Json& line) {
     bool ok = true;
     auto fail = [&](const char* what, const char* key) {
         Utility::DebugWarning(std::string("-- Parse Failed -- : parsing key ") + what + " : " +
-                              Utility_JSON::ValueText(line.at(key)) + " : " + line.dump());
+                              Utility_JSON::ValueText(line.at(key)) + " : " + Utility_JSON::QuoteForWarning(line));
         ok = false;
     };
     bool v = false;
@@ -122,6 +123,13 @@ void CardDB::ParseJSONObjectListToPacks_OneLine(const Json& line) {
     parsed.weight = Utility_JSON::ParseObjectToInt(line.at(inkey_Weight), v);
     if (!v) fail("inkey_Weight", inkey_Weight);
     if (!ok) return;
+    // A negative weight would make the walk through a slot's weights pick its first
+    // alternative nearly every time, whatever the others weigh.
+    if (parsed.weight < 0) {
+        Utility::DebugWarning("-- Parse Failed -- : negative weight : " + Utility_JSON::ValueText(line.at(inkey_Weight)) +
+                              " : " + Utility_JSON::QuoteForWarning(line));
+        return;
+    }
 
     auto it = std::find_if(parsedLines.begin(), parsedLines.end(),
                            [&](const auto& entry) { return entry.first == parsed.targetkey; });
@@ -138,17 +146,59 @@ std::string SlotKey(const CardDB::OneParsedLineStruct& line) {
 }
 } // namespace
 
+namespace {
+
+// Whether a node's alternative can be the one drawn: a positive weight, or the first
+// alternative of a node whose weights are all zero (the draw then always takes it).
+bool Drawable(const CardPool_Node& node, size_t index) {
+    if (node._pools[index]._relativeChance > 0.0f) return true;
+    if (index != 0) return false;
+    for (const CardDrawPair& pair : node._pools)
+        if (pair._relativeChance > 0.0f) return false;
+    return true;
+}
+
+// The file's slot nodes from which a draw can reach a leaf. Grown to a fixed point, so that
+// slots drawing only from one another (a pack naming itself, two packs naming each other)
+// never join: drawing from them would never end.
+std::set<const CardPool*> SlotsThatReachACard(const std::vector<std::shared_ptr<CardPool>>& slots) {
+    std::set<const CardPool*> reach;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& slot : slots) {
+            const CardPool_Node* node = slot->AsNode();
+            if (!node || reach.count(node)) continue;
+            for (size_t i = 0; i < node->_pools.size(); ++i) {
+                const CardPool* pool = node->_pools[i]._poolDescription.get();
+                if (pool && Drawable(*node, i) && (pool->AsLeaf() || reach.count(pool))) {
+                    reach.insert(node);
+                    grew = true;
+                    break;
+                }
+            }
+        }
+    }
+    return reach;
+}
+
+} // namespace
+
 void CardDB::Add_JSON_Packs_To_CardDB_Finalize() {
     // Every slot exists before any is filled, so packs may name each other in any order.
     for (const auto& [packName, lines] : parsedLines)
         for (const auto& line : lines)
             if (!GetCardPool(SlotKey(line))) UpdateCardPool(CardPool_Node::CreatePool_Node(SlotKey(line)));
 
+    std::vector<std::pair<std::string, std::vector<std::string>>> recipes;
+    std::vector<std::shared_ptr<CardPool>> slots;
     for (const auto& [packName, lines] : parsedLines) {
         std::vector<std::string> slotKeys;
         for (const auto& line : lines) {
             std::string slotKey = SlotKey(line);
-            if (std::find(slotKeys.begin(), slotKeys.end(), slotKey) == slotKeys.end()) slotKeys.push_back(slotKey);
+            if (std::find(slotKeys.begin(), slotKeys.end(), slotKey) == slotKeys.end()) {
+                slotKeys.push_back(slotKey);
+                slots.push_back(GetCardPoolShared(slotKey));
+            }
             CardPool_Node* node = GetCardPool(slotKey) ? GetCardPool(slotKey)->AsNode() : nullptr;
             if (node == nullptr) {
                 Utility::DebugWarning("pack slot is registered as a pool that is not a node : " + slotKey);
@@ -160,6 +210,26 @@ void CardDB::Add_JSON_Packs_To_CardDB_Finalize() {
             else
                 alternative = CardPool::CreatePool(CardPoolRule_Cards_Include::CreateRule(line.drawkey));
             node->AddCardDrawPair(alternative, float(line.weight));
+        }
+        recipes.emplace_back(packName, std::move(slotKeys));
+    }
+
+    // A slot that can give no card is refused: left out of its recipe and of the registry,
+    // and emptied, so that a draw reaching it from another pack ends there with no card.
+    std::set<const CardPool*> reach = SlotsThatReachACard(slots);
+    for (auto& [packName, slotKeys] : recipes) {
+        for (auto it = slotKeys.begin(); it != slotKeys.end();) {
+            std::shared_ptr<CardPool> slot = GetCardPoolShared(*it);
+            if (slot && (slot->AsLeaf() || reach.count(slot.get()))) {
+                ++it;
+                continue;
+            }
+            Utility::DebugWarning("pack (" + packName + ") draw " + it->substr(packName.size() + 1) +
+                                  " can give no card : its draws lead only to packs that give none (or back to "
+                                  "itself) ; left out");
+            if (slot && slot->AsNode()) slot->AsNode()->_pools.clear();
+            allCardPools.erase(*it);
+            it = slotKeys.erase(it);
         }
         UpdateCardPackConfiguration(CardPackConfiguration::CreatePackConfiguration(packName, slotKeys));
     }

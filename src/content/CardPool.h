@@ -61,6 +61,10 @@ public:
     // is walked down the list; the first at or past zero wins, the first one when none does.
     // Null without alternatives.
     const CardPool* PickAlternative() const;
+    // Gives no card (with a warning) once it would go deeper than kMaxDrawDepth nodes: the
+    // recipes refuse slots that lead only back into themselves, but a slot may still draw
+    // from itself beside real cards.
+    static constexpr int kMaxDrawDepth = 64;
     std::shared_ptr<InstanceCard> DrawCard() const;  // src/rules
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,18 @@ public:
     // left empty afterwards.
     static Result Run(const std::string& contentDir, const std::string& artDir = std::string());
 
+    // The content file each entry came from, as the manifest names it: the last file that
+    // defined a card or mission, the first one that gave a pack a line. A finding about an
+    // entry starts with its file.
+    struct Origins {
+        std::map<std::string, std::string> cards, missions, packs;
+    };
+
     // The reference checks alone, on the catalogues as they are loaded now.
-    static std::vector<std::string> CheckReferences();
+    static std::vector<std::string> CheckReferences(const Origins* origins = nullptr);
     // A new player's way in: the first mission is affordable, every mission is offered
     // through the unlocks, and the first pack surely staffs a team with a leader.
-    static std::vector<std::string> CheckCampaign();
+    static std::vector<std::string> CheckCampaign(const Origins* origins = nullptr);
     // The name rule for every gender that a troop card uses.
     static std::vector<std::string> CheckNames();
 };

@@ -58,7 +58,7 @@ std::optional<JSON_Loader::Manifest> JSON_Loader::ReadManifest(const std::string
                 out.push_back(e.get<std::string>());
             else
                 problems.push_back("content manifest list \"" + std::string(key) + "\" holds a non-file entry : " +
-                                   e.dump());
+                                   Utility_JSON::QuoteForWarning(e));
         }
     };
     list("names", m.json_Names);
@@ -68,22 +68,39 @@ std::optional<JSON_Loader::Manifest> JSON_Loader::ReadManifest(const std::string
     return m;
 }
 
-void JSON_Loader::RunLoadSequence(const Texts& texts) {
+void JSON_Loader::RunLoadSequence(const Texts& texts, const ReadingHook& reading) {
     NameDB::InitDB();
     CardDB::InitDB();
     MissionDB::InitDB();
     if (initReplicators) initReplicators();
 
-    for (const auto& t : texts.names) NameDB::Add_JSON_To_NameDB_AsNames(t);
-    for (const auto& t : texts.cards) CardDB::Add_JSON_To_CardDB_AsCards(t);
+    auto enter = [&](const std::string& file) {
+        if (reading) reading(file);
+    };
+    for (const auto& f : texts.names) {
+        enter(f.name);
+        NameDB::Add_JSON_To_NameDB_AsNames(f.text);
+    }
+    for (const auto& f : texts.cards) {
+        enter(f.name);
+        CardDB::Add_JSON_To_CardDB_AsCards(f.text);
+    }
     CardDB::NotifyBaseCardsLoaded();
-    for (const auto& t : texts.packs) CardDB::Add_JSON_To_CardDB_AsPacks(t);
+    for (const auto& f : texts.packs) {
+        enter(f.name);
+        CardDB::Add_JSON_To_CardDB_AsPacks(f.text);
+    }
     // Pack recipes must be complete before missions name them.
+    enter(std::string());
     CardDB::Add_JSON_Packs_To_CardDB_Finalize();
-    for (const auto& t : texts.missions) MissionDB::Add_JSON_To_MissionDB(t);
+    for (const auto& f : texts.missions) {
+        enter(f.name);
+        MissionDB::Add_JSON_To_MissionDB(f.text);
+    }
+    enter(std::string());
 }
 
-JSON_Loader::LoadReport JSON_Loader::Load() {
+JSON_Loader::LoadReport JSON_Loader::Load(const ReadingHook& reading) {
     LoadReport report;
     if (_loadedThisRun) {
         report.loaded = true;
@@ -92,7 +109,7 @@ JSON_Loader::LoadReport JSON_Loader::Load() {
     _manifest = ReadManifest(_contentDir, report.problems);
     Texts texts;
     if (_manifest) {
-        auto readAll = [&](const std::vector<std::string>& files, std::vector<std::string>& out) {
+        auto readAll = [&](const std::vector<std::string>& files, std::vector<Texts::File>& out) {
             for (const std::string& file : files) {
                 std::string text;
                 std::string path = _contentDir + "/" + file;
@@ -100,9 +117,9 @@ JSON_Loader::LoadReport JSON_Loader::Load() {
                     report.problems.push_back("content file not found : " + path);
                     continue;
                 }
-                if (Utility_JSON::ParseOrDiscarded(text).is_discarded())
+                if (!Json::accept(text))
                     report.problems.push_back("content file is not valid JSON : " + path);
-                out.push_back(std::move(text));
+                out.push_back({file, std::move(text)});
             }
         };
         readAll(_manifest->json_Names, texts.names);
@@ -112,7 +129,7 @@ JSON_Loader::LoadReport JSON_Loader::Load() {
     }
     for (const std::string& p : report.problems) Utility::DebugWarning(p);
     // The catalogues are set up even without files, so that the game can go on.
-    RunLoadSequence(texts);
+    RunLoadSequence(texts, reading);
     _loadedThisRun = true;
     report.loaded = true;
     return report;

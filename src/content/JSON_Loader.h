@@ -34,8 +34,13 @@ public:
     // The content directory defaults to Paths::ContentDir().
     explicit JSON_Loader(std::string contentDir = std::string());
 
+    // Told the name of each content file (as the manifest lists it) just before the file is
+    // read, and an empty name before the pack recipes are finalised, so that a caller can tell
+    // which file a warning came from.
+    using ReadingHook = std::function<void(const std::string& file)>;
+
     // Runs the load sequence unless it has already run in this process.
-    LoadReport Load();
+    LoadReport Load(const ReadingHook& reading = {});
     // Checks that the four lists are given (the editor's old check, kept for the tool).
     bool OnVerify() const;
 
@@ -43,9 +48,13 @@ public:
 
     // The sequence itself, on file texts already read (each list in load order).
     struct Texts {
-        std::vector<std::string> names, cards, packs, missions;
+        struct File {
+            std::string name;
+            std::string text;
+        };
+        std::vector<File> names, cards, packs, missions;
     };
-    static void RunLoadSequence(const Texts& texts);
+    static void RunLoadSequence(const Texts& texts, const ReadingHook& reading = {});
 
     // The replicators are set up right after the catalogues; the replicator table connects
     // its InitDB here (src/rules).

@@ -56,7 +56,7 @@ void MissionDB::Add_JSON_To_MissionDB(const std::string& text) {
         auto mission = ParseJSONObjectListOneLineToMissions(entry);
         if (!mission) {
             Utility::DebugWarning("Parsed Mission - Failed : Failed to create mission for JSON object : " +
-                                  entry.dump());
+                                  Utility_JSON::QuoteForWarning(entry));
             continue;
         }
         if (BaseMissionExists(mission->key()))
@@ -168,6 +168,19 @@ std::shared_ptr<BaseMission> MissionDB::ParseJSONObjectListOneLineToMissions(con
     int hidden = Utility_JSON::ParseObjectToInt(dict, inkey_CombatTableHiddenCount, hiddenOk, label);
     success = success && hiddenOk;
     std::string rewards = keyedString(inkey_RewardTableKey);
+
+    // A negative cost would pay the player for launching; a negative time would end the
+    // journey before it began.
+    auto notNegative = [&](const char* k, auto& value) {
+        if (!(value < 0)) return;
+        Utility::DebugWarning("mission (" + label + ") " + k + " is negative : " + Utility_JSON::ValueText(dict.at(k)) +
+                              " ; 0 is used");
+        value = 0;
+    };
+    if (success) {
+        notNegative(inkey_RequiredSupplies, supplies);
+        notNegative(inkey_TravelTime, travelMinutes);
+    }
 
     auto unlocks = [&](const char* k) {
         std::vector<std::string> list;

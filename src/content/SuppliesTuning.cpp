@@ -1,10 +1,11 @@
 #include "content/SuppliesTuning.h"
 
+#include "content/CardDB.h"
+
 #include "core/Utility.h"
 
 namespace korvane {
 
-std::function<int64_t()> SuppliesTuning::availableTroopCount;
 
 namespace {
 int Level(int64_t supplies) {
@@ -37,11 +38,7 @@ int64_t SuppliesTuning::SuppliesUsedForDaysSurvived(int64_t days, int64_t availa
 }
 
 int64_t SuppliesTuning::SuppliesUsedForDaysSurvived(int64_t days) {
-    if (!availableTroopCount) {
-        Utility::DebugWarning("SuppliesUsedForDaysSurvived : available troops are not connected; counting none");
-        return 0;
-    }
-    return SuppliesUsedForDaysSurvived(days, availableTroopCount());
+    return SuppliesUsedForDaysSurvived(days, int64_t(CardDB::GetAvailableTroops().size()));
 }
 
 } // namespace korvane

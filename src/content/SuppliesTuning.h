@@ -28,10 +28,8 @@ public:
 
     // days x troops x daily consumption, in 64-bit arithmetic.
     static int64_t SuppliesUsedForDaysSurvived(int64_t days, int64_t availableTroops);
-    // The same with the number of available troops now (living, not on a mission), as the
-    // card collection counts them; it connects itself through availableTroopCount.
+    // The same with the number of available troops now (living, not on a mission).
     static int64_t SuppliesUsedForDaysSurvived(int64_t days);
-    static std::function<int64_t()> availableTroopCount;
 };
 
 } // namespace korvane

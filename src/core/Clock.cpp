@@ -80,4 +80,10 @@ ScopedManualClock::ScopedManualClock(DateTime utcStart, TimeSpan localOffset)
 
 ScopedManualClock::~ScopedManualClock() { Clock::Set(_previous); }
 
+double Clock::ThreadCpuMilliseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
+
 } // namespace korvane

@@ -24,6 +24,9 @@ public:
     DateTime ToUniversal(DateTime instant);
 
     static Clock& Get();
+    // CPU time this thread has used, in milliseconds (the driver's and the benchmarks' measure
+    // of a frame's own work; not a clock of the game's).
+    static double ThreadCpuMilliseconds();
     // The clock in use, to put back later.
     static std::shared_ptr<Clock> Current();
     // Replaces the clock for the whole program; null goes back to the system clock.

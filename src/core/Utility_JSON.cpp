@@ -74,9 +74,75 @@ bool Utility_JSON::ParseDecimalInteger(const std::string& s, long long& out) {
     return res.ec == std::errc() && res.ptr == t.data() + t.size();
 }
 
+namespace {
+
+constexpr const char* kCutMark = "...";
+
+// Appends a string as JSON text, at most `budget` characters of it.
+void AppendJSONString(const std::string& text, size_t budget, std::string& out) {
+    // A cut through a UTF-8 sequence is shown as a replacement character.
+    Json cut = text.size() > budget ? Json(text.substr(0, budget)) : Json(text);
+    out += cut.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Recursion is bounded by kQuoteMaxDepth; the walk stops once the text is long enough.
+void AppendQuoted(const Json& value, int depth, std::string& out) {
+    const size_t limit = Utility_JSON::kQuoteMaxLength;
+    if (out.size() > limit) return;
+    if (value.is_string()) {
+        AppendJSONString(value.get_ref<const std::string&>(), limit - out.size() + 1, out);
+    } else if (value.is_object() || value.is_array()) {
+        const bool object = value.is_object();
+        if (value.empty()) {
+            out += object ? "{}" : "[]";
+        } else if (depth >= Utility_JSON::kQuoteMaxDepth) {
+            out += object ? "{...}" : "[...]";
+        } else {
+            out += object ? '{' : '[';
+            bool first = true;
+            for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it) {
+                if (!first) out += ',';
+                first = false;
+                if (object) {
+                    AppendJSONString(it.key(), limit - out.size() + 1, out);
+                    out += ':';
+                }
+                AppendQuoted(*it, depth + 1, out);
+            }
+            out += object ? '}' : ']';
+        }
+    } else {
+        out += value.dump();  // a number, a boolean, null or a discarded value: never nested
+    }
+}
+
+std::string CutToQuoteLength(std::string text) {
+    if (text.size() > Utility_JSON::kQuoteMaxLength) {
+        text.resize(Utility_JSON::kQuoteMaxLength);
+        text += kCutMark;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string Utility_JSON::QuoteForWarning(const Json& value) {
+    std::string out;
+    AppendQuoted(value, 0, out);
+    return CutToQuoteLength(std::move(out));
+}
+
 std::string Utility_JSON::ValueText(const Json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    return value.dump();
+    if (value.is_string()) return CutToQuoteLength(value.get<std::string>());
+    return QuoteForWarning(value);
+}
+
+bool Utility_JSON::NestedDeeperThan(const Json& value, int levels) {
+    if (!value.is_structured() || value.empty()) return levels < (value.is_structured() ? 1 : 0);
+    if (levels <= 0) return true;
+    for (const Json& child : value)
+        if (NestedDeeperThan(child, levels - 1)) return true;
+    return false;
 }
 
 std::string Utility_JSON::ParseObjectToString(const Json& v, bool& valid) {
@@ -264,8 +330,41 @@ std::string Utility_JSON::WriteJSONString(const std::string& text) {
     return out;
 }
 
+namespace {
+// Whether brackets outside strings nest deeper than `limit`; one pass, nothing parsed.
+bool NestsDeeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+} // namespace
+
 Json Utility_JSON::ParseOrDiscarded(const std::string& text) {
-    return Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!NestsDeeperThan(text, kMaxParseDepth)) return Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    // The parser itself keeps its place without recursing; told to skip a container, it
+    // never builds it.
+    Json::parser_callback_t cutDeepLevels = [](int depth, Json::parse_event_t event, Json&) {
+        bool opens = event == Json::parse_event_t::array_start || event == Json::parse_event_t::object_start;
+        return !(opens && depth >= kMaxParseDepth);
+    };
+    Json parsed = Json::parse(text, cutDeepLevels, /*allow_exceptions=*/false);
+    if (!parsed.is_discarded())
+        Utility::DebugWarning("JSON nested deeper than " + std::to_string(kMaxParseDepth) +
+                              " levels : the deeper levels are left out");
+    return parsed;
 }
 
 bool Utility::ContainsNonEmptyValueForKey(const Json& dictionary, const std::string& key) {

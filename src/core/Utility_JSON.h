@@ -68,11 +68,25 @@ public:
     // and \b \t \n \f \r escaped, every other character outside 32..126 as \uXXXX
     // (UTF-16 code units, lower-case hex).
     static std::string WriteJSONString(const std::string& text);
-    // Parses JSON text without throwing; a discarded value on failure.
+    // Parses JSON text without throwing; a discarded value on failure. Arrays and objects
+    // nested deeper than kMaxParseDepth are left out, with a warning: the JSON library copies
+    // and prints values recursively, so such a value could exhaust the stack later.
+    static constexpr int kMaxParseDepth = 256;
     static Json ParseOrDiscarded(const std::string& text);
 
-    // The text a value shows in a warning: a string as itself, anything else as JSON.
+    // The one way a warning (or a tool) quotes JSON: the value's compact JSON text, with
+    // levels below kQuoteMaxDepth shown as [...] or {...} and the text cut after
+    // kQuoteMaxLength characters ("..." added). A value nested a hundred thousand levels
+    // deep or megabytes long cannot exhaust the stack or flood the log.
+    static constexpr int kQuoteMaxDepth = 16;
+    static constexpr size_t kQuoteMaxLength = 2000;
+    static std::string QuoteForWarning(const Json& value);
+    // The text a value shows in a warning: a string as itself, anything else as
+    // QuoteForWarning gives it; cut to the same length.
     static std::string ValueText(const Json& value);
+    // Whether the value holds arrays or objects more than `levels` deep (a scalar is 0 deep,
+    // [1] is 1). Looks no deeper than levels + 1, so it is safe on any value.
+    static bool NestedDeeperThan(const Json& value, int levels);
     static std::string Trimmed(const std::string& s);
     static bool ParseDecimalInteger(const std::string& s, long long& out);
     static bool ParseDecimalReal(const std::string& s, double& out);

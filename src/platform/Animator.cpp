@@ -18,9 +18,7 @@ void Animator::SetInteger(const std::string& name, int value) {
     auto it = _integers.find(name);
     if (it != _integers.end() && it->second == value) return;
     _integers[name] = value;
-    auto copy = _listeners;
-    for (auto& l : copy)
-        if (l.name == name && l.onInteger) l.onInteger(value);
+    if (auto e = _onInteger.find(name); e != _onInteger.end()) e->second.Invoke(value);
 }
 
 int Animator::GetInteger(const std::string& name) const {
@@ -28,20 +26,12 @@ int Animator::GetInteger(const std::string& name) const {
     return it == _integers.end() ? 0 : it->second;
 }
 
-int Animator::OnTrigger(const std::string& name, std::function<void()> listener) {
-    int id = _nextId++;
-    _listeners.push_back({id, name, std::move(listener), nullptr});
-    return id;
+Subscription Animator::OnTrigger(const Object* owner, const std::string& name, std::function<void()> listener) {
+    return _onTrigger[name].Add(owner, std::move(listener));
 }
 
-int Animator::OnInteger(const std::string& name, std::function<void(int)> listener) {
-    int id = _nextId++;
-    _listeners.push_back({id, name, nullptr, std::move(listener)});
-    return id;
-}
-
-void Animator::RemoveListener(int id) {
-    std::erase_if(_listeners, [id](const Listener& l) { return l.id == id; });
+Subscription Animator::OnInteger(const Object* owner, const std::string& name, std::function<void(int)> listener) {
+    return _onInteger[name].Add(owner, std::move(listener));
 }
 
 void Animator::Update(float) {
@@ -49,15 +39,13 @@ void Animator::Update(float) {
     // A trigger nobody listens for stays set, as an unused trigger would.
     auto fired = std::move(_triggers);
     _triggers.clear();
-    auto copy = _listeners;
     for (auto& t : fired) {
-        bool consumed = false;
-        for (auto& l : copy)
-            if (l.name == t && l.onTrigger) {
-                l.onTrigger();
-                consumed = true;
-            }
-        if (!consumed) SetTrigger(t);
+        auto e = _onTrigger.find(t);
+        if (e == _onTrigger.end() || e->second.empty()) {
+            SetTrigger(t);
+            continue;
+        }
+        e->second.Invoke();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 namespace korvane {
 
@@ -20,25 +21,18 @@ public:
     int GetInteger(const std::string& name) const;  // 0 when never set
 
     // Runs when the trigger fires (consumed at the next update while active).
-    int OnTrigger(const std::string& name, std::function<void()> listener);
+    Subscription OnTrigger(const Object* owner, const std::string& name, std::function<void()> listener);
     // Runs when the integer changes, with the new value.
-    int OnInteger(const std::string& name, std::function<void(int)> listener);
-    void RemoveListener(int id);
+    Subscription OnInteger(const Object* owner, const std::string& name, std::function<void(int)> listener);
 
     void Update(float dt) override;
     std::string TypeName() const override { return "Animator"; }
 
 private:
-    struct Listener {
-        int id;
-        std::string name;
-        std::function<void()> onTrigger;
-        std::function<void(int)> onInteger;
-    };
     std::vector<std::string> _triggers;
     std::map<std::string, int> _integers;
-    std::vector<Listener> _listeners;
-    int _nextId = 1;
+    std::map<std::string, Event<>> _onTrigger;
+    std::map<std::string, Event<int>> _onInteger;
 };
 
 } // namespace korvane

@@ -8,24 +8,7 @@
 
 namespace korvane {
 
-int Button::AddOnClick(std::function<void()> listener) {
-    int id = _nextId++;
-    _listeners.push_back({id, std::move(listener)});
-    return id;
-}
-
-void Button::RemoveOnClick(int id) {
-    std::erase_if(_listeners, [id](auto& p) { return p.first == id; });
-}
-
-void Button::RemoveAllOnClick() { _listeners.clear(); }
-
-void Button::Click() {
-    // A listener may remove listeners or destroy the button: run a copy.
-    auto copy = _listeners;
-    for (auto& [id, fn] : copy)
-        if (fn) fn();
-}
+void Button::Click() { onClick.Invoke(); }
 
 bool Button::IsInteractable() const {
     return interactable && IsActiveAndEnabled() && CanvasGroup::EffectiveInteractable(node());

@@ -1,26 +1,21 @@
 #pragma once
-#include <functional>
-#include <vector>
-
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 namespace korvane {
 
 class Image;
 
 // A tappable widget: runs its click listeners when pressed and released over it while it and
-// its canvas groups are interactable. While pressed it shrinks a little; when not
+// its canvas groups are interactable (`button->onClick.Add(this, [this] { ... });`). While pressed it shrinks a little; when not
 // interactable its target image is dimmed.
 class Button : public Component {
 public:
     bool interactable = true;
-    Image* targetGraphic = nullptr;  // dimmed when not interactable; may be null
+    Ref<Image> targetGraphic;  // dimmed when not interactable; may be null
     float pressedScale = 0.95f;
 
-    // Listeners run in the order added; the returned id removes one.
-    int AddOnClick(std::function<void()> listener);
-    void RemoveOnClick(int id);
-    void RemoveAllOnClick();
+    Event<> onClick;
     // Runs the listeners as a tap would (tests, keyboard shortcuts).
     void Click();
 
@@ -28,6 +23,7 @@ public:
 
     bool IsPointerTarget() const override { return true; }
     bool HandlesPointer() const override { return true; }
+    bool IsWidgetInteractable() const override { return interactable; }
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
     void OnPointerClick(const PointerEvent& e) override;
@@ -36,8 +32,6 @@ public:
     std::string TypeName() const override { return "Button"; }
 
 private:
-    std::vector<std::pair<int, std::function<void()>>> _listeners;
-    int _nextId = 1;
     bool _pressed = false;
     Vec2 _scaleBeforePress{1, 1};
 };

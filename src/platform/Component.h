@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     bool awoken() const { return _awoken; }
     bool started() const { return _started; }
     bool pendingDestroy() const { return _pendingDestroy; }
+    // How many times its node has gone inactive (or it was torn down): a sequence made by it
+    // belongs to the activation it was made in.
+    uint64_t deactivationCount() const { return _deactivations; }
 
     // Removes this component at the end of the frame.
     void Destroy();
@@ -57,8 +61,14 @@ public:
     // tears everything down after this.
     virtual void OnApplicationQuit() {}
 
+    // Sizing pass, children before parents: may set the node's own size from its content (a
+    // content-size fitter).
+    virtual void LayoutSize() {}
     // Layout pass, parents before children: may set the rects of the node's children.
     virtual void Layout() {}
+    // The size this component would like its node to have (logical pixels), wrapping at
+    // `widthLimit` when above 0; none when it has no opinion (labels and layout groups do).
+    virtual std::optional<Vec2> PreferredSize(float widthLimit) const { return std::nullopt; }
     // Draw pass, in draw order.
     virtual void Draw(DrawContext& context) {}
     // After the node's children have drawn (a clip ends here).
@@ -68,6 +78,8 @@ public:
     // (images by default); the tap goes to the nearest handler at or above it.
     virtual bool IsPointerTarget() const { return false; }
     virtual bool HandlesPointer() const { return false; }
+    // A handler's own switch (a button's `interactable`); canvas groups are checked apart.
+    virtual bool IsWidgetInteractable() const { return true; }
     virtual void OnPointerDown(const PointerEvent& e) {}
     virtual void OnPointerUp(const PointerEvent& e) {}
     virtual void OnPointerClick(const PointerEvent& e) {}
@@ -95,6 +107,7 @@ private:
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
     bool _pendingDestroy = false;
+    uint64_t _deactivations = 0;
 };
 
 // What a component's Draw gets: where its rect is, its opacity, and the renderer.

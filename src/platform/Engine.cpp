@@ -50,9 +50,13 @@ Engine::Engine(Config config) : _config(std::move(config)) {
         } else {
             _sdlVideo = true;
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-            // Offscreen, the window's surface is plain memory; without this SDL would load a GL
-            // stack just to copy it.
-            if (_config.backend == Backend::eOffscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            // With no display (screenshots, or a window asked for on the offscreen or dummy
+            // driver) the software renderer draws into the window's plain-memory surface; an
+            // accelerated one would run a GL rasteriser on the CPU for nothing to see.
+            const bool software = _config.backend == Backend::eOffscreen ||
+                                  SdlRenderer::IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
+            // Without this SDL would load a GL stack just to copy that surface.
+            if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
             if (_config.backend == Backend::eOffscreen) flags |= SDL_WINDOW_HIDDEN;
             _window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -61,7 +65,7 @@ Engine::Engine(Config config) : _config(std::move(config)) {
                 Utility::DebugWarning("Engine", std::string("no window: ") + SDL_GetError());
                 _ok = false;
             } else {
-                auto r = std::make_unique<SdlRenderer>(_window, _config.backend == Backend::eOffscreen);
+                auto r = std::make_unique<SdlRenderer>(_window, software);
                 if (!r->Valid()) _ok = false;
                 else _renderer = std::move(r);
                 int w = 0, h = 0;
@@ -70,7 +74,7 @@ Engine::Engine(Config config) : _config(std::move(config)) {
             }
         }
     }
-    if (!_renderer) _renderer = std::make_unique<NullRenderer>();
+    if (!_renderer) _renderer = std::make_unique<NullRenderer>(_config.nullPixelScale);
 }
 
 Engine::~Engine() {
@@ -170,6 +174,7 @@ void Engine::NodeActivated(Node* node) {
 void Engine::NodeDeactivated(Node* node) {
     for (size_t i = 0; i < node->_components.size(); ++i) {
         Component* c = node->_components[i].get();
+        ++c->_deactivations;
         _sequences->StopOwnedBy(c);
         if (c->_enabledCalled) {
             c->_enabledCalled = false;
@@ -268,6 +273,13 @@ void Engine::Frame(double deltaSeconds) {
     _inFrame = false;
 }
 
+bool Engine::CaptureScreenshot(const std::string& pngPath) {
+    RequestScreenshot(pngPath);
+    LayoutAndDraw();
+    _screenshotPath.clear();
+    return _screenshotOk;
+}
+
 void Engine::RunFrames(int n, double deltaSeconds) {
     for (int i = 0; i < n && !_quit; ++i) Frame(deltaSeconds);
 }
@@ -332,9 +344,11 @@ void Engine::PumpEvents() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 Utility_Platform::SetScreenSize(e.window.data1, e.window.data2);
-            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            // Minimised or hidden is the phone's background; back on screen is the return.
+            // Losing the focus alone is not: the game keeps running beside other windows.
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
                 NotifyApplicationPause(true);
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                 NotifyApplicationPause(false);
             break;
         default: break;
@@ -343,6 +357,13 @@ void Engine::PumpEvents() {
 }
 
 namespace {
+void SizeNode(Node* n) {
+    if (!n->activeInHierarchy()) return;
+    for (auto& ch : n->children()) SizeNode(ch.get());
+    for (auto& c : n->components())
+        if (c->IsActiveAndEnabled()) c->LayoutSize();
+}
+
 void LayoutNode(Node* n) {
     if (!n->activeInHierarchy()) return;
     for (auto& c : n->components())
@@ -379,6 +400,8 @@ void DrawNode(Node* n, const DrawContext& parent, Vec2 parentSize) {
 
 void Engine::LayoutAndDraw() {
     auto roots = Roots();
+    // Sizes from the content up, then rects from the roots down.
+    for (Node* r : roots) SizeNode(r);
     for (Node* r : roots) LayoutNode(r);
     _renderer->BeginFrame(_config.clearColor);
     DrawContext ctx;
@@ -394,6 +417,7 @@ void Engine::LayoutAndDraw() {
 }
 
 void Engine::TearDown(Component* c) {
+    ++c->_deactivations;
     _sequences->StopOwnedBy(c);
     if (c->_enabledCalled) {
         c->_enabledCalled = false;

@@ -24,14 +24,14 @@ class TweenRunner;
 // One engine exists at a time; Engine::Current() is it.
 //
 // A frame: events -> input (pointer hit-testing, keyboard text to the focused field) ->
-// scene loads -> Start of new components -> Update -> sequences -> tweens -> layout ->
-// draw -> deferred destroys.
+// scene loads -> Start of new components -> Update -> sequences -> tweens -> layout (sizes
+// from the content up, then rects from the roots down) -> draw -> deferred destroys.
 class Engine {
 public:
     enum class Backend {
         eNull,       // no window, null renderer: tests and benchmarks
         eOffscreen,  // SDL offscreen driver, software renderer: screenshots
-        eWindow,     // a real resizable window
+        eWindow,     // a real resizable window (software renderer on a driver with no display)
     };
     struct Config {
         Backend backend = Backend::eNull;
@@ -39,6 +39,8 @@ public:
         int windowWidth = 450;  // a phone-shaped window; the logical 720x1280 scales into it
         int windowHeight = 800;
         Color clearColor = Color::Black();
+        // Device pixels per logical pixel of the null renderer (benchmarks).
+        float nullPixelScale = 1.0f;
     };
 
     Engine();
@@ -86,6 +88,9 @@ public:
     // Writes the next frame, as drawn, to a PNG before it is presented.
     void RequestScreenshot(const std::string& pngPath) { _screenshotPath = pngPath; _screenshotOk = false; }
     bool screenshotWritten() const { return _screenshotOk; }
+    // Draws the world as it stands, with no frame played (nothing updates, no time passes),
+    // into a PNG. False when it could not be written.
+    bool CaptureScreenshot(const std::string& pngPath);
 
     // Application pause / resume, passed to every active component.
     void NotifyApplicationPause(bool paused);

@@ -49,9 +49,15 @@ void Image::Draw(DrawContext& ctx) {
             dest.h = h;
         }
     }
-    int pw = std::max(1, int(std::lround(dest.w * ctx.pixelScale)));
-    int ph = std::max(1, int(std::lround(dest.h * ctx.pixelScale)));
-    auto tex = sprite->TextureFor(*ctx.renderer, pw, ph);
+    float scaleX = std::fabs(ctx.totalScale.x), scaleY = std::fabs(ctx.totalScale.y);
+    if (scaleX < 1e-4f || scaleY < 1e-4f) return;  // scaled to nothing
+    if (slice.any() && fillMethod == FillMethod::eNone && sprite->naturalWidth() > 0 && sprite->naturalHeight() > 0) {
+        DrawSliced(ctx, dest, tint);
+        return;
+    }
+    // Rasterised for the laid-out size, not the size a scale animation passes through.
+    auto tex = sprite->TextureForScaled(*ctx.renderer, dest.w / scaleX, dest.h / scaleY, std::max(scaleX, scaleY),
+                                        ctx.pixelScale);
     if (!tex) return;
     DrawQuad q;
     q.source = {0, 0, float(tex->width()), float(tex->height())};
@@ -68,6 +74,35 @@ void Image::Draw(DrawContext& ctx) {
     q.angle = ctx.totalRotation;
     q.tint = tint;
     ctx.renderer->DrawTexture(*tex, q);
+}
+
+void Image::DrawSliced(DrawContext& ctx, RectF dest, Color tint) {
+    const float nw = float(sprite->naturalWidth()), nh = float(sprite->naturalHeight());
+    const float ps = std::max(1.0f, ctx.pixelScale);
+    auto tex = sprite->TextureFor(*ctx.renderer, std::max(1, int(std::lround(nw * ps))),
+                                  std::max(1, int(std::lround(nh * ps))));
+    if (!tex) return;
+    const float tx = float(tex->width()) / nw, ty = float(tex->height()) / nh;
+    // Corners shrink together when the rect is smaller than both corners side by side.
+    float l = slice.left, r = slice.right, t = slice.top, b = slice.bottom;
+    float sx = (l + r > 0 && dest.w < l + r) ? dest.w / (l + r) : 1.0f;
+    float sy = (t + b > 0 && dest.h < t + b) ? dest.h / (t + b) : 1.0f;
+    const float k = std::min(sx, sy);
+    const float dl = l * k, dr = r * k, dt = t * k, db = b * k;
+    const float srcX[4] = {0, l, nw - r, nw};
+    const float srcY[4] = {0, t, nh - b, nh};
+    const float dstX[4] = {dest.x, dest.x + dl, dest.x + dest.w - dr, dest.x + dest.w};
+    const float dstY[4] = {dest.y, dest.y + dt, dest.y + dest.h - db, dest.y + dest.h};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            DrawQuad q;
+            q.source = {srcX[col] * tx, srcY[row] * ty, (srcX[col + 1] - srcX[col]) * tx,
+                        (srcY[row + 1] - srcY[row]) * ty};
+            q.dest = {dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+            if (q.source.w <= 0 || q.source.h <= 0 || q.dest.w <= 0 || q.dest.h <= 0) continue;
+            q.tint = tint;
+            ctx.renderer->DrawTexture(*tex, q);
+        }
 }
 
 } // namespace korvane

@@ -24,12 +24,26 @@ public:
     FillMethod fillMethod = FillMethod::eNone;
     float fillAmount = 1.0f;  // 0..1, from the left (horizontal) or the bottom (vertical)
 
+    // Nine-slice: how far in from each edge of the sprite (in its natural units) the corners
+    // reach. Corners keep their size, edges and middle stretch, and the picture is drawn from
+    // one texture made at its natural size, so a panel of any size (or one growing in) never
+    // rasterises again. All zero: drawn whole.
+    struct Slice {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        bool any() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
+    };
+    Slice slice;
+    void SetSlice(float all) { slice = {all, all, all, all}; }
+
     // Finds the sprite by name (Resources::LoadSprite); false when there is none.
     bool SetSpriteByName(const std::string& name);
 
     bool IsPointerTarget() const override { return raycastTarget; }
     void Draw(DrawContext& context) override;
     std::string TypeName() const override { return "Image"; }
+
+private:
+    void DrawSliced(DrawContext& context, RectF dest, Color tint);
 };
 
 } // namespace korvane

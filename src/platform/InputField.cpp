@@ -19,16 +19,16 @@ void InputField::SetText(const std::string& text) {
         return;
     }
     _text = t;
+    _caretTime = 0.0f;  // the caret shows while the text changes
     Show();
-    if (onValueChanged) onValueChanged(_text);
+    onValueChanged.Invoke(_text);
 }
 
 void InputField::Show() {
     // Typed text is shown as typed: markup characters are not interpreted.
     if (textLabel) {
-        std::string shown;
-        for (char c : _text) shown += (c == '<') ? std::string("<\xE2\x80\x8B") : std::string(1, c);
-        textLabel->SetText(shown + (_focused && _caretTime < 0.5f ? "|" : ""));
+        textLabel->SetPlainText(true);
+        textLabel->SetText(_text + (_focused && _caretTime < 0.5f ? "|" : ""));
     }
     if (placeholder && placeholder->node()) placeholder->node()->SetActive(_text.empty() && !_focused);
 }
@@ -43,7 +43,7 @@ void InputField::OnFocusChanged(bool focused) {
     _focused = focused;
     _caretTime = 0;
     Show();
-    if (was && !focused && onEndEdit) onEndEdit(_text);
+    if (was && !focused) onEndEdit.Invoke(_text);
 }
 
 void InputField::OnTextInput(const std::string& utf8) {

@@ -1,8 +1,8 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 namespace korvane {
 
@@ -13,12 +13,12 @@ class Label;
 // the placeholder while empty) through a child label.
 class InputField : public Component {
 public:
-    Label* textLabel = nullptr;
-    Label* placeholder = nullptr;
+    Ref<Label> textLabel;
+    Ref<Label> placeholder;
     int characterLimit = 0;  // 0: no limit
     bool interactable = true;
-    std::function<void(const std::string&)> onValueChanged;
-    std::function<void(const std::string&)> onEndEdit;
+    Event<const std::string&> onValueChanged;
+    Event<const std::string&> onEndEdit;
 
     const std::string& text() const { return _text; }
     void SetText(const std::string& text);
@@ -26,6 +26,7 @@ public:
 
     bool IsPointerTarget() const override { return true; }
     bool HandlesPointer() const override { return true; }
+    bool IsWidgetInteractable() const override { return interactable; }
     bool AcceptsFocus() const override { return true; }
     void OnPointerClick(const PointerEvent& e) override;
     void OnTextInput(const std::string& utf8) override;

@@ -60,9 +60,11 @@ public:
     uint64_t rectsFilled = 0;
 };
 
-// Draws nothing; keeps the counts and the textures' sizes.
+// Draws nothing; keeps the counts and the textures' sizes. Its pixel scale is what art is
+// rasterised for (benchmarks measure a phone's sharper screen without drawing pixels).
 class NullRenderer final : public Renderer {
 public:
+    explicit NullRenderer(float pixelScale = 1.0f) : _pixelScale(pixelScale > 0 ? pixelScale : 1.0f) {}
     void BeginFrame(Color) override {}
     void EndFrame() override {}
     std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) override;
@@ -70,6 +72,10 @@ public:
     void FillRect(const RectF&, Color, float) override { ++rectsFilled; }
     void PushClip(const RectF&) override {}
     void PopClip() override {}
+    float PixelScale() const override { return _pixelScale; }
+
+private:
+    float _pixelScale;
 };
 
 } // namespace korvane

@@ -30,14 +30,14 @@ void ScrollView::SetNormalizedPosition(Vec2 p) {
     Vec2 r = ScrollRange();
     _offset = {std::clamp(p.x, 0.0f, 1.0f) * r.x, std::clamp(p.y, 0.0f, 1.0f) * r.y};
     Clamp();
-    if (onValueChanged) onValueChanged(normalizedPosition());
+    onValueChanged.Invoke(normalizedPosition());
 }
 
 void ScrollView::ScrollBy(Vec2 delta) {
     Vec2 before = _offset;
     _offset = _offset + delta;
     Clamp();
-    if (!(before == _offset) && onValueChanged) onValueChanged(normalizedPosition());
+    if (!(before == _offset)) onValueChanged.Invoke(normalizedPosition());
 }
 
 void ScrollView::OnDrag(const PointerEvent& e) { ScrollBy(Vec2{-e.delta.x, -e.delta.y}); }

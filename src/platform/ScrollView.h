@@ -1,7 +1,6 @@
 #pragma once
-#include <functional>
-
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 namespace korvane {
 
@@ -9,10 +8,10 @@ namespace korvane {
 // child whose size (set by hand or by a layout on it) may exceed the viewport.
 class ScrollView : public Component {
 public:
-    Node* content = nullptr;
+    Ref<Node> content;
     bool vertical = true;
     bool horizontal = false;
-    std::function<void(Vec2)> onValueChanged;
+    Event<Vec2> onValueChanged;
 
     // 0 at the top (left), 1 at the bottom (right).
     Vec2 normalizedPosition() const;

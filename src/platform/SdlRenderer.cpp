@@ -25,6 +25,13 @@ SDL_Rect Round(const RectF& r) {
 }
 } // namespace
 
+bool SdlRenderer::IsHeadlessVideoDriver(const char* driverName) {
+    if (driverName == nullptr) return false;
+    for (const char* headless : {"offscreen", "dummy", "evdev"})
+        if (SDL_strcasecmp(driverName, headless) == 0) return true;
+    return false;
+}
+
 SdlRenderer::SdlRenderer(SDL_Window* window, bool software) {
     Uint32 flags = software ? SDL_RENDERER_SOFTWARE : (SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     _renderer = SDL_CreateRenderer(window, -1, flags);

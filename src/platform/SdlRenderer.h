@@ -16,6 +16,8 @@ public:
     SdlRenderer(SDL_Window* window, bool software);
     ~SdlRenderer() override;
     bool Valid() const { return _renderer != nullptr; }
+    // The video drivers that show nothing (offscreen, dummy): the software renderer suits them.
+    static bool IsHeadlessVideoDriver(const char* driverName);
 
     void BeginFrame(Color clear) override;
     void EndFrame() override;

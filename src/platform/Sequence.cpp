@@ -4,6 +4,7 @@
 
 #include "core/Utility.h"
 #include "platform/Component.h"
+#include "platform/Node.h"
 #include "platform/SequenceRunner.h"
 
 namespace korvane {
@@ -17,6 +18,22 @@ void Sequence::promise_type::unhandled_exception() noexcept {
     } catch (...) {
         Utility::DebugWarning("Sequence", "a sequence stopped on an unknown error");
     }
+}
+
+void Sequence::promise_type::SetOwner(Object* object) {
+    hasOwner = object != nullptr;
+    owner = object;
+    if (auto* c = dynamic_cast<Component*>(object)) ownerDeactivations = c->deactivationCount();
+}
+
+bool Sequence::promise_type::OwnerGone() const {
+    if (!hasOwner) return false;
+    Object* o = owner.get();
+    if (!o) return true;
+    auto* c = dynamic_cast<Component*>(o);
+    if (!c) return false;
+    return c->pendingDestroy() || !c->node() || !c->node()->activeInHierarchy() ||
+           c->deactivationCount() != ownerDeactivations;
 }
 
 Sequence::promise_type::Waiter Sequence::promise_type::await_transform(NextFrame) {
@@ -38,9 +55,10 @@ Sequence::promise_type::Waiter Sequence::promise_type::await_transform(Until u) 
 }
 
 Sequence::promise_type::Waiter Sequence::promise_type::await_transform(While w) {
-    if (!w.condition) return {true};
-    auto c = std::move(w.condition);
-    return await_transform(Until{[c] { return !c(); }});
+    if (!w.condition || !w.condition()) return {true};
+    wait = WaitKind::eUntil;
+    condition = [c = std::move(w.condition)] { return !c(); };
+    return {false};
 }
 
 Sequence::promise_type::ChildWaiter Sequence::promise_type::await_transform(Sequence& s) { return {this, s.handle()}; }
@@ -109,14 +127,38 @@ void SequenceRunner::StopOwnedBy(const Component* owner) {
     }
 }
 
+namespace {
+// The awaiting sequence gives up on what it awaits and goes on with the answer false.
+void CutChild(Sequence::Handle awaiter) {
+    auto& p = awaiter.promise();
+    // Its frame, left unfinished, goes with the awaiter's Sequence once the awaiter moves on.
+    p.child = {};
+    p.wait = Sequence::WaitKind::eNone;
+}
+} // namespace
+
 bool SequenceRunner::Advance(SequenceHandle::State& s, double dt) {
     if (!s.root || s.root.done()) return false;
+    // Down to the innermost awaited sequence, stopping above one whose owner has gone.
     Sequence::Handle h = s.root;
-    while (h.promise().child) h = h.promise().child;
-    bool first = true;
+    while (h.promise().child && !h.promise().child.promise().OwnerGone()) h = h.promise().child;
+    bool waiting = true;  // h is still in the wait it made, to be tested first
+    if (h.promise().child) {
+        CutChild(h);
+        waiting = false;
+    }
     while (true) {
         auto& p = h.promise();
-        if (first) {
+        // Never resume a sequence whose owner has gone: its awaiter goes on without it.
+        if (p.OwnerGone()) {
+            Sequence::Handle awaiter = p.parent;
+            if (h == s.root || !awaiter) return false;
+            CutChild(awaiter);
+            h = awaiter;
+            waiting = false;
+            continue;
+        }
+        if (waiting) {
             switch (p.wait) {
             case Sequence::WaitKind::eSeconds:
                 p.remaining -= dt;
@@ -130,7 +172,7 @@ bool SequenceRunner::Advance(SequenceHandle::State& s, double dt) {
             default: break;
             }
         }
-        first = false;
+        waiting = false;
         p.wait = Sequence::WaitKind::eNone;
         p.condition = nullptr;
         s.running = true;
@@ -138,15 +180,15 @@ bool SequenceRunner::Advance(SequenceHandle::State& s, double dt) {
         s.running = false;
         if (s.stopped) return false;
         if (h.done()) {
-            Sequence::Handle parent = h.promise().parent;
-            if (!parent) return false;
-            parent.promise().child = {};
-            parent.promise().wait = Sequence::WaitKind::eNone;
-            h = parent;  // the awaiting sequence goes on in the same frame
+            Sequence::Handle awaiter = h.promise().parent;
+            if (h == s.root || !awaiter) return false;
+            awaiter.promise().child = {};
+            awaiter.promise().wait = Sequence::WaitKind::eNone;
+            h = awaiter;  // the awaiting sequence goes on in the same frame
             continue;
         }
         if (p.wait == Sequence::WaitKind::eChild && p.child) {
-            h = p.child;  // a nested sequence starts at once
+            h = p.child;  // a nested sequence starts at once (unless its owner has gone)
             continue;
         }
         return true;

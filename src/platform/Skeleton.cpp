@@ -138,6 +138,7 @@ TrackEntry* SkeletonAnimation::SetAnimation(int track, const std::string& name, 
     if (!clip) return nullptr;
     TrackEntry& e = _tracks[track];
     e = TrackEntry{};
+    e.serial = ++_nextSerial;
     e.animation = clip;
     e.loop = loop;
     ApplyPose();
@@ -198,29 +199,33 @@ void SkeletonAnimation::ApplyPose() {
 }
 
 void SkeletonAnimation::Update(float dt) {
-    std::vector<std::function<void()>> completions;
+    std::vector<std::pair<int, uint64_t>> completions;  // track and the entry that completed
     for (auto& [track, e] : _tracks) {
         if (!e.animation) continue;
         float before = e.time;
         e.time += dt * timeScale;
         float d = e.animation->duration;
         if (d <= 0) {
-            if (before == 0 && e.onComplete) completions.push_back(e.onComplete);
+            if (before == 0) completions.push_back({track, e.serial});
             continue;
         }
         if (e.loop) {
             while (e.time >= d) {
                 e.time -= d;
-                if (e.onComplete) completions.push_back(e.onComplete);
+                completions.push_back({track, e.serial});
             }
         } else if (before < d && e.time >= d) {
             e.time = d;
-            if (e.onComplete) completions.push_back(e.onComplete);
+            completions.push_back({track, e.serial});
         }
     }
     ApplyPose();
-    // After the poses are set, so a listener may clear tracks.
-    for (auto& c : completions) c();
+    // After the poses are set, so a listener may clear or replace tracks: an entry that has
+    // gone meanwhile tells nobody.
+    for (auto& [track, serial] : completions) {
+        auto it = _tracks.find(track);
+        if (it != _tracks.end() && it->second.serial == serial) it->second.onComplete.Invoke();
+    }
 }
 
 void SkeletonAnimation::Draw(DrawContext& ctx) {
@@ -240,7 +245,8 @@ void SkeletonAnimation::Draw(DrawContext& ctx) {
         if (!sprite) continue;
         Vec2 c = world[i].Apply({0, 0});
         float w = b.width * p.scaleX * ctx.totalScale.x, h = b.height * p.scaleY * ctx.totalScale.y;
-        auto tex = sprite->TextureFor(*ctx.renderer, std::max(1, int(w * ctx.pixelScale)), std::max(1, int(h * ctx.pixelScale)));
+        float scale = std::max(std::fabs(p.scaleX * ctx.totalScale.x), std::fabs(p.scaleY * ctx.totalScale.y));
+        auto tex = sprite->TextureForScaled(*ctx.renderer, b.width, b.height, scale, ctx.pixelScale);
         if (!tex) continue;
         DrawQuad q;
         q.source = {0, 0, float(tex->width()), float(tex->height())};

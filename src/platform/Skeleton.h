@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Resources.h"
 
 namespace korvane {
@@ -59,7 +60,8 @@ struct TrackEntry {
     const SkeletonAnimationClip* animation = nullptr;  // null: the empty animation
     bool loop = false;
     float time = 0.0f;
-    std::function<void()> onComplete;  // each time the animation reaches its end
+    Event<> onComplete;  // each time the animation reaches its end
+    uint64_t serial = 0;  // which SetAnimation made it
 };
 
 // Plays skeletal animations on numbered tracks; later tracks override earlier ones.
@@ -93,6 +95,7 @@ private:
     std::shared_ptr<SkeletonData> _data;
     std::map<int, TrackEntry> _tracks;
     std::vector<BonePose> _pose;
+    uint64_t _nextSerial = 0;
 };
 
 } // namespace korvane

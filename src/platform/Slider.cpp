@@ -14,7 +14,7 @@ void Slider::SetValue(float v, bool notify) {
     if (wholeNumbers) v = std::round(v);
     if (v == _value) return;
     _value = v;
-    if (notify && onValueChanged) onValueChanged(_value);
+    if (notify) onValueChanged.Invoke(_value);
 }
 
 float Slider::normalizedValue() const {

@@ -1,7 +1,6 @@
 #pragma once
-#include <functional>
-
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 namespace korvane {
 
@@ -13,9 +12,9 @@ public:
     float maxValue = 1.0f;
     bool wholeNumbers = false;
     bool interactable = true;
-    Node* fill = nullptr;
-    Node* handle = nullptr;
-    std::function<void(float)> onValueChanged;
+    Ref<Node> fill;
+    Ref<Node> handle;
+    Event<float> onValueChanged;
 
     float value() const { return _value; }
     // Clamped (and rounded for whole numbers); listeners run only when it changes, unless silent.
@@ -24,6 +23,7 @@ public:
 
     bool IsPointerTarget() const override { return true; }
     bool HandlesPointer() const override { return true; }
+    bool IsWidgetInteractable() const override { return interactable; }
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void Layout() override;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/Utility.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
@@ -41,9 +42,14 @@ float TweenRunner::Evaluate(Ease ease, float t) {
     return t;
 }
 
-TweenHandle TweenRunner::Add(const Object* target, float seconds, std::function<void(float)> apply) {
+TweenHandle TweenRunner::Add(const Object* target, TweenProperty property, float seconds,
+                             std::function<void(float)> apply) {
+    if (target && property != TweenProperty::eValue)
+        for (auto& t : _tweens)
+            if (t->target == target && t->property == property && !t->finished) t->killed = true;
     auto s = std::make_shared<TweenHandle::State>();
     s->target = target;
+    s->property = property;
     if (target) s->targetAlive = target->AliveToken();
     s->duration = std::max(0.0f, seconds);
     s->apply = std::move(apply);
@@ -55,11 +61,8 @@ TweenHandle TweenRunner::Add(const Object* target, float seconds, std::function<
 
 void TweenRunner::Finish(TweenHandle::State& s) {
     s.finished = true;
-    if (s.onComplete) {
-        auto cb = std::move(s.onComplete);
-        s.onComplete = nullptr;
-        cb();
-    }
+    s.onComplete.Invoke();
+    s.onComplete.Clear();
 }
 
 void TweenRunner::Tick(float dt) {
@@ -118,8 +121,8 @@ bool TweenHandle::IsActive() const {
     return s && !s->killed && !s->finished && !(s->target && s->targetAlive.expired());
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
-    if (auto s = _state.lock()) s->onComplete = std::move(callback);
+TweenHandle& TweenHandle::OnComplete(const Object* owner, std::function<void()> callback) {
+    if (auto s = _state.lock()) s->onComplete.Add(owner, std::move(callback));
     return *this;
 }
 
@@ -138,11 +141,7 @@ void TweenHandle::Kill(bool complete) {
     if (!s || s->killed || s->finished) return;
     if (complete && !(s->target && s->targetAlive.expired())) {
         if (s->apply) s->apply(1.0f);
-        s->finished = true;
-        if (s->onComplete) {
-            auto cb = std::move(s->onComplete);
-            cb();
-        }
+        TweenRunner::Finish(*s);
     } else {
         s->killed = true;
     }
@@ -150,17 +149,17 @@ void TweenHandle::Kill(bool complete) {
 
 namespace {
 template <class T, class Get, class Set>
-TweenHandle Between(const Object* target, T to, float seconds, Get get, Set set) {
+TweenHandle Between(const Object* target, TweenProperty property, T to, float seconds, Get get, Set set) {
     TweenRunner* r = Runner();
     if (!r || !target) return {};
     T from = get();
-    return r->Add(target, seconds, [from, to, set](float p) { set(from + (to - from) * p); });
+    return r->Add(target, property, seconds, [from, to, set](float p) { set(from + (to - from) * p); });
 }
 } // namespace
 
 TweenHandle Tweens::Fade(CanvasGroup* g, float toAlpha, float seconds) {
     if (!g) return {};
-    return Between(g, toAlpha, seconds, [g] { return g->alpha; }, [g](float v) { g->alpha = v; });
+    return Between(g, TweenProperty::eAlpha, toAlpha, seconds, [g] { return g->alpha; }, [g](float v) { g->alpha = v; });
 }
 
 TweenHandle Tweens::Move(Node* n, Vec2 to, float seconds) {
@@ -168,7 +167,7 @@ TweenHandle Tweens::Move(Node* n, Vec2 to, float seconds) {
     TweenRunner* r = Runner();
     if (!r) return {};
     Vec2 from = n->anchoredPosition;
-    return r->Add(n, seconds, [n, from, to](float p) { n->anchoredPosition = Vec2::Lerp(from, to, p); });
+    return r->Add(n, TweenProperty::ePosition, seconds, [n, from, to](float p) { n->anchoredPosition = Vec2::Lerp(from, to, p); });
 }
 
 TweenHandle Tweens::Anchors(Node* n, Vec2 toMin, Vec2 toMax, float seconds) {
@@ -176,7 +175,7 @@ TweenHandle Tweens::Anchors(Node* n, Vec2 toMin, Vec2 toMax, float seconds) {
     TweenRunner* r = Runner();
     if (!r) return {};
     Vec2 fromMin = n->anchorMin, fromMax = n->anchorMax;
-    return r->Add(n, seconds, [=](float p) {
+    return r->Add(n, TweenProperty::eAnchors, seconds, [=](float p) {
         n->anchorMin = Vec2::Lerp(fromMin, toMin, p);
         n->anchorMax = Vec2::Lerp(fromMax, toMax, p);
     });
@@ -187,12 +186,12 @@ TweenHandle Tweens::Scale(Node* n, Vec2 to, float seconds) {
     TweenRunner* r = Runner();
     if (!r) return {};
     Vec2 from = n->localScale;
-    return r->Add(n, seconds, [n, from, to](float p) { n->localScale = Vec2::Lerp(from, to, p); });
+    return r->Add(n, TweenProperty::eScale, seconds, [n, from, to](float p) { n->localScale = Vec2::Lerp(from, to, p); });
 }
 
 TweenHandle Tweens::Rotate(Node* n, float to, float seconds) {
     if (!n) return {};
-    return Between(n, to, seconds, [n] { return n->rotation; }, [n](float v) { n->rotation = v; });
+    return Between(n, TweenProperty::eRotation, to, seconds, [n] { return n->rotation; }, [n](float v) { n->rotation = v; });
 }
 
 TweenHandle Tweens::Size(Node* n, Vec2 to, float seconds) {
@@ -200,13 +199,18 @@ TweenHandle Tweens::Size(Node* n, Vec2 to, float seconds) {
     TweenRunner* r = Runner();
     if (!r) return {};
     Vec2 from = n->size;
-    return r->Add(n, seconds, [n, from, to](float p) { n->size = Vec2::Lerp(from, to, p); });
+    return r->Add(n, TweenProperty::eSize, seconds, [n, from, to](float p) { n->size = Vec2::Lerp(from, to, p); });
 }
 
 TweenHandle Tweens::Value(Object* owner, float from, float to, float seconds, std::function<void(float)> setter) {
     TweenRunner* r = Runner();
     if (!r || !setter) return {};
-    return r->Add(owner, seconds, [from, to, setter](float p) { setter(from + (to - from) * p); });
+    if (!owner) {
+        // Nothing would ever end it, and its setter could outlive what it writes to.
+        Utility::DebugWarning("Tween", "a value tween was refused: it needs an owner");
+        return {};
+    }
+    return r->Add(owner, TweenProperty::eValue, seconds, [from, to, setter](float p) { setter(from + (to - from) * p); });
 }
 
 int Tweens::KillTweensOf(const Object* target, bool complete) {

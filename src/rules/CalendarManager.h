@@ -7,12 +7,8 @@ namespace korvane {
 
 class DaysPlayed;
 
-// The daily screen's parameters: the day it credits, normally today.
-struct CalendarManager_ModalPassParams {
-    CalendarManager_ModalPassParams();
-    explicit CalendarManager_ModalPassParams(DateTime day) : dayInQuestion(day) {}
-    DateTime dayInQuestion;
-};
+// The daily screen's parameters (the day it credits) are the modal record
+// CalendarManager_ModalPassParams of src/ui/ModalTypes.h.
 
 // Watches the local date while the game runs and says when today has not been credited.
 // The frame loop drives the tracking through UpdateDailyTracking; one instance at a time.
@@ -49,6 +45,10 @@ public:
     // Called every frame: waits for the game manager, checks at once, then again after each
     // local midnight (measured in running time, so it pauses with the application).
     void UpdateDailyTracking(bool gameManagerReady);
+    // The application is back from the background: the local date may have moved on while
+    // the running time stood still, so the check runs now and the next one is counted anew.
+    // Nothing before the first check of the tracking.
+    void ReturnedFromBackground();
 
     // Raises the flag when today's local date has not been credited; never clears it.
     void CheckIfUncollectedForToday();

@@ -85,18 +85,18 @@ std::vector<std::shared_ptr<InstanceCard>> AvailableOfType(CardType t, bool lead
 // Whether the per-type indexes were built from the collections as they are now, with the
 // catalogue loaded. The index is also brought up to date on first use, so that it never
 // depends on the order in which the catalogue's hooks and this file were set up.
-// It belongs to one store: another store (a fresh game, a test) needs its own. The store
-// is told by its generation, never its address, which a new store may well reuse.
+// It belongs to one store: another store (a fresh game, a test) needs its own, even one made
+// where the last was freed (so the store is told by its id, not its address).
 bool gIndexCurrent = false;
-uint64_t gIndexStoreGeneration = 0;
+uint64_t gIndexStore = 0;
 
-uint64_t StoreGeneration() {
+uint64_t StoreId() {
     const UserData* s = Store();
-    return s ? s->storeGeneration() : 0;
+    return s ? s->instanceId() : 0;
 }
 
 void EnsureIndex() {
-    if (!gIndexCurrent || gIndexStoreGeneration != StoreGeneration()) CardDB::RebuildMyCardsByType();
+    if (!gIndexCurrent || gIndexStore != StoreId()) CardDB::RebuildMyCardsByType();
 }
 
 // Installed as soon as this part of the library is linked in; CardRecordKinds::Register
@@ -231,6 +231,12 @@ void CardDB::MoveFromUnrevealedToMyCards_alive(const Guid& ickey) {
 
 void CardDB::AddToMyCards_alive(const std::shared_ptr<InstanceCard>& ic) {
     if (!ic) return;
+    // A machine drawn into a pack given to the player (bad content) is not one of the camp.
+    if (ic->cardtype() == CardType::Ashgrid) {
+        Utility::DebugWarning("AddToMyCards_alive : an Ashgrid machine does not join the camp : " + ic->basecardkey() +
+                              " " + ic->key().ToString());
+        return;
+    }
     EnsureIndex();
     auto alive = Alive();
     // A card put in again keeps its one index entry.
@@ -299,7 +305,7 @@ void CardDB::RebuildMyCardsByType() {
     myCardsByType_alive = std::move(alive);
     myCardsByType_demolished = std::move(dead);
     gIndexCurrent = true;
-    gIndexStoreGeneration = StoreGeneration();
+    gIndexStore = StoreId();
 }
 
 void CardDB::UpdateIndexesForUpdatedCards() {

@@ -19,10 +19,24 @@ std::shared_ptr<InstanceCard> CardPool::DrawCard() const {
     return nullptr;
 }
 
+namespace {
+int gNodeDrawDepth = 0;  // draws run on the main thread only
+} // namespace
+
 std::shared_ptr<InstanceCard> CardPool_Node::DrawCard() const {
+    if (gNodeDrawDepth >= kMaxDrawDepth) {
+        Utility::DebugWarning("DrawCard : pools lead into each other deeper than " + std::to_string(kMaxDrawDepth) +
+                              " levels at " + key() + " ; no card drawn");
+        return nullptr;
+    }
     // No second try: a chosen alternative that gives nothing is the node's answer.
     const CardPool* chosen = PickAlternative();
-    return chosen ? chosen->DrawCard() : nullptr;
+    if (!chosen) return nullptr;
+    struct Deeper {
+        Deeper() { ++gNodeDrawDepth; }
+        ~Deeper() { --gNodeDrawDepth; }
+    } deeper;
+    return chosen->DrawCard();
 }
 
 std::shared_ptr<InstanceCard> CardPool_Leaf::DrawCard() const {

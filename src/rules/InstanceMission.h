@@ -61,7 +61,7 @@ public:
     static constexpr const char* kJSONKey_MissionIndividualResults = "missionIndividualResults";
     static constexpr const char* kJSONKey_MissionAshgridResults = "missionAshgridResults";
     static constexpr const char* kNoCombatKey = "none";
-    static constexpr int kMaxAshgridEncountered = 2;
+    static constexpr int kMaxAshgridEncountered = BaseMission::kMaxAshgridMet;
 
     // Launch numbers start again at 1 in every run; nothing orders missions by them.
     static int32_t nextMissionLaunchOrder;

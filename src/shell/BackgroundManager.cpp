@@ -11,16 +11,6 @@ Utility::ConditionalDebug BackgroundManager::DEBUG_BACKGROUND_MANAGER{true, "Bac
 void BackgroundManager::Awake() { RegisterSingle(this, "BackgroundManager"); }
 void BackgroundManager::OnDestroy() { UnregisterSingle(this, "BackgroundManager"); }
 
-int BackgroundManager::AddOnBackFromBackground(std::function<void()> listener) {
-    int id = _nextId++;
-    _onBackFromBackground.push_back({id, std::move(listener)});
-    return id;
-}
-
-void BackgroundManager::RemoveOnBackFromBackground(int id) {
-    std::erase_if(_onBackFromBackground, [id](auto& p) { return p.first == id; });
-}
-
 void BackgroundManager::OnApplicationPause(bool paused) {
     if (ManagerInstance<BackgroundManager>::Instance() != this) return;
     if (paused) {
@@ -42,10 +32,7 @@ void BackgroundManager::OnApplicationPause(bool paused) {
         if (launch) launch->BeginRelaunchFlow();
         return;
     }
-    // Listeners may remove themselves while called.
-    auto copy = _onBackFromBackground;
-    for (auto& [id, fn] : copy)
-        if (fn) fn();
+    OnBackFromBackground.Invoke();
 }
 
 } // namespace korvane

@@ -1,10 +1,8 @@
 #pragma once
-#include <functional>
-#include <vector>
-
 #include "core/DateTime.h"
 #include "core/ManagerInstance.h"
-#include "shell/Manager.h"
+#include "platform/Event.h"
+#include "platform/Manager.h"
 
 namespace korvane {
 
@@ -17,9 +15,8 @@ public:
     static Utility::ConditionalDebug DEBUG_BACKGROUND_MANAGER;
     static BackgroundManager* Instance() { return ManagerInstance<BackgroundManager>::Instance(); }
 
-    // Listeners without arguments; the returned id removes one.
-    int AddOnBackFromBackground(std::function<void()> listener);
-    void RemoveOnBackFromBackground(int id);
+    // Runs on a return from the background that does not relaunch.
+    Event<> OnBackFromBackground;
 
     bool doRelaunchOnNextReturn = false;
     DateTime mBackgroundTime;
@@ -30,10 +27,6 @@ public:
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     std::string TypeName() const override { return "BackgroundManager"; }
-
-private:
-    std::vector<std::pair<int, std::function<void()>>> _onBackFromBackground;
-    int _nextId = 1;
 };
 
 } // namespace korvane

@@ -4,7 +4,7 @@
 
 #include "core/ManagerInstance.h"
 #include "platform/Resources.h"
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 
 namespace korvane {
 

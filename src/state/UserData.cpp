@@ -75,11 +75,6 @@ std::string Shortened(const std::string& text) { return LogText::Quoted(text, 80
 
 } // namespace
 
-UserData::UserData() {
-    static std::atomic<uint64_t> lastGeneration{0};
-    _storeGeneration = ++lastGeneration;
-}
-
 // ---------------------------------------------------------------- typed access
 
 const StoredValue* UserData::Find(const std::string& key) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -71,6 +72,8 @@ public:
     static constexpr const char* kPLAYER_PlayerName_Key = "key_player_PlayerName";
     static constexpr const char* kPLAYER_GrantedInitialPack_Key = "key_player_GrantedInitialPack";
     static constexpr const char* kPLAYER_Supplies_Key = "key_player_Supplies";
+    // The store purchases already granted, by transaction (one per line), saved with the grant.
+    static constexpr const char* kPLAYER_GrantedPurchases_Key = "key_player_GrantedPurchases";
     static constexpr const char* kPLAYER_EmergencyGrantedSupplies_Key = "key_player_EmergencyGrantedSupplies";
     static constexpr const char* kPLAYER_MissionsCompleted_Key = "key_player_MissionsCompleted";
     static constexpr const char* kPLAYER_KorvanesKilled_Key = "key_player_KorvanesKilled";
@@ -106,9 +109,13 @@ public:
     static constexpr const char* kTypeTimeSpan = "System.TimeSpan";
     static constexpr const char* kTypeGuid = "System.Guid";
 
-    UserData();
+    UserData() : _instanceId(NextInstanceId()) {}
     UserData(const UserData&) = delete;
     UserData& operator=(const UserData&) = delete;
+
+    // Different for every store made in this process, also for one made where an earlier one
+    // was freed: what is cached per store compares this, never the store's address.
+    uint64_t instanceId() const { return _instanceId; }
 
     // ---- Typed access. Every Get gives the default when the key is absent (or holds
     // another kind, with a warning); every Set returns whether it counted as a change.
@@ -183,9 +190,6 @@ public:
     void DataSaved() { _hashTableDirty = false; }
     // Goes up with every change; a save written from an older text leaves the store dirty.
     uint64_t changeGeneration() const { return _changeGeneration; }
-    // Different for every store made in a run, never 0. What is derived from a store (the
-    // card indexes) is keyed on it: a new store may well be made at an old one's address.
-    uint64_t storeGeneration() const { return _storeGeneration; }
     // Asks the user data manager for a save when `changedCheck`.
     void SaveIfChanged(bool changedCheck);
 
@@ -337,6 +341,11 @@ public:
                                               const BackendTextMap* userReadOnlyPayload);
 
 private:
+    static uint64_t NextInstanceId() {
+        static std::atomic<uint64_t> next{0};
+        return ++next;
+    }
+    uint64_t _instanceId;
     static std::optional<StoredValue> FromReadResult(const RecordKind* kind, RecordKind::ReadResult r,
                                                      std::string* damage, std::string* loss);
     bool SetValue(const std::string& key, StoredValue value, bool considerChangeForDirty);
@@ -365,7 +374,6 @@ private:
     std::unordered_map<std::string, size_t> _index;
     bool _hashTableDirty = false;
     uint64_t _changeGeneration = 0;
-    uint64_t _storeGeneration = 0;
     std::vector<std::string> _loadLosses;
 };
 

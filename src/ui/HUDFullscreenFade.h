@@ -16,7 +16,7 @@ public:
     enum class eFadeMode { eToFull = 0, eToClear = 1, eToFullThenClear = 2 };
 
     eFadeColor fadeColor = eFadeColor::eBlack;
-    Node* fadePanel = nullptr;
+    Ref<Node> fadePanel;
 
     // Sets the panel and hides it, as a panel does on creation.
     void SetFadePanel(Node* panel);

@@ -18,9 +18,10 @@ void HUDFullscreenFadeManager::OnDestroy() {
 
 void HUDFullscreenFadeManager::RegisterFade(HUDFullscreenFade* fade) {
     if (fade == nullptr) return;
-    if (fades.count(fade->fadeColor) == 0) {
-        fades[fade->fadeColor] = fade;
-    } else if (fades[fade->fadeColor] != fade) {
+    auto& slot = fades[fade->fadeColor];
+    if (!slot) {
+        slot = fade;
+    } else if (slot != fade) {
         Utility_Assert::Fail("multiple instances of HUDFullscreenFade for color : " + EnumNameString(fade->fadeColor));
     }
 }
@@ -44,20 +45,23 @@ void HUDFullscreenFadeManager::FadeToFullThenBackToClear(eFadeColor c, float t) 
     if (auto* f = FadeFor(c)) f->FadeToFullThenBackToClear(t);
 }
 void HUDFullscreenFadeManager::FadeToClear(float t) {
-    for (auto& [color, f] : fades) f->FadeToClear(t);
+    for (auto& [color, f] : fades)
+        if (f) f->FadeToClear(t);
 }
 void HUDFullscreenFadeManager::RequestFullscreen(eFadeColor c) {
     if (auto* f = FadeFor(c)) f->RequestFullscreen();
 }
 void HUDFullscreenFadeManager::RemoveAnyFullscreen() {
-    for (auto& [color, f] : fades) f->RemoveAnyFullscreen();
+    for (auto& [color, f] : fades)
+        if (f) f->RemoveAnyFullscreen();
 }
 void HUDFullscreenFadeManager::PrepareForRTUI() {
-    for (auto& [color, f] : fades) f->PrepareForRTUI();
+    for (auto& [color, f] : fades)
+        if (f) f->PrepareForRTUI();
 }
 bool HUDFullscreenFadeManager::IsClear() const {
     for (auto& [color, f] : fades)
-        if (!f->IsClear()) return false;
+        if (f && !f->IsClear()) return false;
     return true;
 }
 

@@ -2,7 +2,7 @@
 #include <map>
 
 #include "platform/Geometry.h"
-#include "shell/Manager.h"
+#include "platform/Manager.h"
 #include "ui/HUDFullscreenFade.h"
 
 namespace korvane {
@@ -14,7 +14,7 @@ class HUDFullscreenFadeManager : public Manager {
 public:
     static HUDFullscreenFadeManager* Instance() { return ManagerInstance<HUDFullscreenFadeManager>::Instance(); }
 
-    std::map<eFadeColor, HUDFullscreenFade*> fades;
+    std::map<eFadeColor, Ref<HUDFullscreenFade>> fades;
 
     void Awake() override;
     void OnDestroy() override;

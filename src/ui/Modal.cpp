@@ -70,9 +70,10 @@ void Modal::RequestActivate(std::shared_ptr<IModalPassedData> dataIn) {
         b->SetPassedInData(std::move(dataIn));
         b->RefreshOnEachEntry();
     }
+    // These replace the fade and scale of a visit still fading out; tweens the screen itself
+    // started on entry are its own and keep running.
     const float t = TransitionTime();
     auto* g = group();
-    Tweens::KillTweensOf(node());
     Tweens::Fade(g, myFullAlphaTarget, t);
     Tweens::Scale(node(), referenceScale, t);
     BlockInput(t);
@@ -85,7 +86,6 @@ void Modal::RequestDeactivate() {
     if (auto* b = body()) b->RequestDeactivate();
     const float t = TransitionTime();
     auto* g = group();
-    Tweens::KillTweensOf(node());
     Tweens::Fade(g, 0.0f, t);
     Tweens::Scale(node(), outroScale, t);
     BlockInput(t);

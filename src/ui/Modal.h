@@ -20,7 +20,7 @@ public:
 
     std::string myModalNameAsString = "eINVALID";
     std::string modalHeaderName;
-    Label* modalHeaderText = nullptr;
+    Ref<Label> modalHeaderText;
     eRequestState currentRequestState = eRequestState::eDeactivate;
     bool actuallyDeactivatePending = false;
     float myFullAlphaTarget = 1.0f;

@@ -61,7 +61,7 @@ void ModalManager::PopModal(bool refreshNewTop) {
     Utility::ConditionalDebugLog(DEBUG_MODAL_MANAGER, "PopModal : " + EnumNameString(top->myModalName()));
     top->RequestDeactivate();
     if (mActiveModals.empty()) {
-        InvokeOnRemovingLastModal();
+        OnRemovingLastModal.Invoke();
         // Back on the hub: a good moment to keep what the screens changed.
         RequestLocalSave();
     } else if (refreshNewTop) {
@@ -121,25 +121,6 @@ void ModalManager::ForgetModal(Modal* screen) {
     std::erase(maModals, screen);
     std::erase(mActiveModals, screen);
     std::erase_if(mNameToModalMap, [screen](const auto& entry) { return entry.second == screen; });
-}
-
-int ModalManager::AddOnRemovingLastModal(std::function<void()> listener) {
-    int id = _nextListenerId++;
-    _onRemovingLastModal.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void ModalManager::RemoveOnRemovingLastModal(int id) {
-    _onRemovingLastModal.erase(std::remove_if(_onRemovingLastModal.begin(), _onRemovingLastModal.end(),
-                                              [id](const auto& p) { return p.first == id; }),
-                               _onRemovingLastModal.end());
-}
-
-void ModalManager::InvokeOnRemovingLastModal() {
-    // A copy, so that listeners may unsubscribe while they run.
-    auto listeners = _onRemovingLastModal;
-    for (auto& [id, fn] : listeners)
-        if (fn) fn();
 }
 
 } // namespace korvane

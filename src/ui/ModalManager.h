@@ -1,10 +1,10 @@
 #pragma once
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include "shell/Manager.h"
+#include "platform/Event.h"
+#include "platform/Manager.h"
 #include "ui/ModalTypes.h"
 
 namespace korvane {
@@ -20,7 +20,7 @@ public:
     static Utility::ConditionalDebug DEBUG_MODAL_MANAGER;
     static ModalManager* Instance() { return ManagerInstance<ModalManager>::Instance(); }
 
-    std::vector<Modal*> maModals;
+    std::vector<Ref<Modal>> maModals;
     float mTransitionTime = 0.2f;
 
     void Awake() override;
@@ -42,13 +42,12 @@ public:
 
     bool anyModals() const { return !mActiveModals.empty(); }
     bool noModals() const { return mActiveModals.empty(); }
-    Modal* topModal() const { return mActiveModals.empty() ? nullptr : mActiveModals.back(); }
-    const std::vector<Modal*>& activeModals() const { return mActiveModals; }
+    Modal* topModal() const { return mActiveModals.empty() ? nullptr : mActiveModals.back().get(); }
+    const std::vector<Ref<Modal>>& activeModals() const { return mActiveModals; }
     Modal* ModalFor(eModals name) const;
 
-    // Subscribers run when a pop leaves the stack empty.
-    int AddOnRemovingLastModal(std::function<void()> listener);
-    void RemoveOnRemovingLastModal(int id);
+    // Runs when a pop leaves the stack empty: `modals->OnRemovingLastModal.Add(this, [this] { ... });`
+    Event<> OnRemovingLastModal;
 
     // A screen being destroyed (its scene unloaded) leaves the registry and the stack.
     void ForgetModal(Modal* screen);
@@ -59,12 +58,9 @@ public:
 
 private:
     void PopModal(bool refreshNewTop);
-    void InvokeOnRemovingLastModal();
 
-    std::map<eModals, Modal*> mNameToModalMap;
-    std::vector<Modal*> mActiveModals;
-    std::vector<std::pair<int, std::function<void()>>> _onRemovingLastModal;
-    int _nextListenerId = 1;
+    std::map<eModals, Ref<Modal>> mNameToModalMap;
+    std::vector<Ref<Modal>> mActiveModals;
     bool _registered = false;
 };
 

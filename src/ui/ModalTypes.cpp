@@ -1,5 +1,7 @@
 #include "ui/ModalTypes.h"
 
+#include "rules/CalendarManager.h"
+
 #include "core/Utility_Timers.h"
 
 namespace korvane {
@@ -27,6 +29,6 @@ std::shared_ptr<UnwrapCards_ModalPassParams> UnwrapCards_ModalPassParams::Create
     return CreateParams(cardPackKey, exitDestination, eModals::eUnwrapCards);
 }
 
-CalendarManager_ModalPassParams::CalendarManager_ModalPassParams() : dayInQuestion(Utility_Timers::LocalNow().Date()) {}
+CalendarManager_ModalPassParams::CalendarManager_ModalPassParams() : dayInQuestion(CalendarManager::LocalDateNow()) {}
 
 } // namespace korvane

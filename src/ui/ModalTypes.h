@@ -124,6 +124,7 @@ struct TroopsStoreConfirmation_ModalPassParams : IModalPassedData {
     TroopsStoreConfirmation_ModalPassParams(int c, std::string pack) : cost(c), packId(std::move(pack)) {}
 };
 
+// The daily screen's parameters: the day it credits, normally today.
 struct CalendarManager_ModalPassParams : IModalPassedData {
     DateTime dayInQuestion;
     // Today's local date.

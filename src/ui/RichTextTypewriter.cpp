@@ -22,6 +22,10 @@ void RichTextTypewriter::SaveLimitOnce() {
 
 void RichTextTypewriter::Start() { SaveLimitOnce(); }
 
+void RichTextTypewriter::OnDisable() { StopTypingAudio(); }
+
+void RichTextTypewriter::OnDestroy() { StopTypingAudio(); }
+
 void RichTextTypewriter::TypeText() {
     // Typing may be asked for before the first frame; the saved limit must come first.
     SaveLimitOnce();
@@ -45,6 +49,11 @@ Sequence RichTextTypewriter::TypingSequence() {
                                                        std::to_string(maxCharacters));
     typingAudio = SoundManager::PlaySound(std::string(kTypingSound));
     for (;;) {
+        if (!sourceText) {
+            // The label went while it was being typed: nothing more to reveal.
+            StopTypingAudio();
+            co_return;
+        }
         if (count > maxCharacters || count > int(sourceText->text().size())) {
             sourceText->SetMaxVisibleCharacters(maxCharacters);
             StopTypingAudio();

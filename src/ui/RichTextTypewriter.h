@@ -9,10 +9,12 @@ namespace korvane {
 
 class Label;
 
-// Reveals a label two characters at a time, with a looping typing sound.
+// Reveals a label two characters at a time, with a looping typing sound. The sound never
+// outlives the typing: it stops when the text is out, when typing starts again, and when the
+// typewriter is deactivated or destroyed mid-text.
 class RichTextTypewriter : public Component {
 public:
-    Label* sourceText = nullptr;
+    Ref<Label> sourceText;
     float secondsBetweenChars = 0.005f;
     int maxCharacters = 0;
     std::optional<SoundPlayHandle> typingAudio;
@@ -22,6 +24,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The typing loop never outlives its text: a typewriter that goes away stops it.
+    void OnDisable() override;
+    void OnDestroy() override;
     std::string TypeName() const override { return "RichTextTypewriter"; }
 
     void TypeText();
@@ -44,7 +49,7 @@ public:
 // Starts a typewriter (a screen or an overlay calls it when it presents).
 class TextTyper : public Component {
 public:
-    RichTextTypewriter* storyTypewriter = nullptr;
+    Ref<RichTextTypewriter> storyTypewriter;
     void TypeText();
     std::string TypeName() const override { return "TextTyper"; }
 };
@@ -52,7 +57,7 @@ public:
 // Sets a label's text before its first frame.
 class TextSetter : public Component {
 public:
-    Node* objectToSetText = nullptr;
+    Ref<Node> objectToSetText;
     std::string stringToSet;
     void Start() override;
     std::string TypeName() const override { return "TextSetter"; }

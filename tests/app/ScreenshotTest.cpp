@@ -65,6 +65,18 @@ TEST_F(GameBinary, ScreenshotModeWritesTheFrameAndLeavesTheSaveBehindInItsDataDi
     EXPECT_TRUE(fs::exists(data / "AdvancedPlayerPrefs.txt")) << r.output;
 }
 
+// The timing run of the launch benchmark: the README's headless window, a few frames, a quit.
+TEST_F(GameBinary, ATimedRunSaysWhenItsFirstFrameIsPresentedAndQuitsCleanly) {
+    const fs::path data = dir / "data";
+    // Enough frames for the launch to load the save and make the first grant.
+    RunResult r = RunGame("--bypass-splash --frames 120 --data-dir " + data.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    size_t at = r.output.find("first frame presented\n");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("first frame presented", at + 1), std::string::npos) << "said once";
+    EXPECT_TRUE(fs::exists(data / "AdvancedPlayerPrefs.txt")) << r.output;
+}
+
 TEST_F(GameBinary, RefusesWhatItCannotUse) {
     struct Case {
         std::string args;
@@ -74,6 +86,7 @@ TEST_F(GameBinary, RefusesWhatItCannotUse) {
         {"--content-dir " + (dir / "missing").string(), false},
         {"--after -3 --screenshot " + (dir / "x.png").string(), false},
         {"--no-such-flag", false},
+        {"--frames 0", false},
     };
     for (const auto& c : cases) {
         RunResult r = RunGame(c.args);

@@ -9,7 +9,7 @@
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
-#include "shell/PersistAcrossLoads.h"
+#include "platform/PersistAcrossLoads.h"
 
 using namespace korvane;
 using korvane::testing_audio::AudioFixture;

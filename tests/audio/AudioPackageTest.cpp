@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+
+#include <unistd.h>
 
 #include "AudioTestSupport.h"
 #include "audio/OggInfo.h"
@@ -299,4 +305,49 @@ TEST(OggInfoTest, LengthNeedsAnOggVorbisStream) {
         EXPECT_FALSE(OggInfo::DurationSecondsOfBytes(c.bytes));
     }
     EXPECT_FALSE(OggInfo::DurationSeconds("/nonexistent/file.ogg"));
+}
+
+// Long files (music) are read at their two ends only: that must give the length a walk over
+// every page gives, and nothing when the end read does not hold a whole last page.
+TEST(OggInfoTest, TheLengthFromTheEndsIsTheLengthFromEveryPage) {
+    const std::string dir = std::string(KORVANE_SOURCE_DIR) + "/assets/audio";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".ogg") continue;
+        ++files;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto whole = OggInfo::DurationSecondsOfBytes(bytes);
+        ASSERT_TRUE(whole);
+        std::string head = bytes.substr(0, 4096);
+        for (size_t tailSize : {bytes.size(), std::min(bytes.size(), size_t(8192))}) {
+            auto fromEnds = OggInfo::DurationSecondsOfHeadAndTail(head, bytes.substr(bytes.size() - tailSize));
+            ASSERT_TRUE(fromEnds) << tailSize;
+            EXPECT_DOUBLE_EQ(*fromEnds, *whole) << tailSize;
+        }
+        EXPECT_FALSE(OggInfo::DurationSecondsOfHeadAndTail(head, bytes.substr(bytes.size() - 10)));
+        EXPECT_FALSE(OggInfo::DurationSecondsOfHeadAndTail("RIFF....WAVEfmt ", bytes));
+    }
+    EXPECT_GT(files, 50);
+
+    // A file long enough to be read at its ends: a real one with pages of filler (no granule
+    // position) put in after its first page.
+    std::ifstream in(dir + "/combatBackgroundAudio.ogg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto expected = OggInfo::DurationSecondsOfBytes(bytes);
+    ASSERT_TRUE(expected);
+    std::string filler = std::string("OggS") + '\0' + '\0' + std::string(8, '\xff') + std::string(12, '\0') +
+                         char(255) + std::string(255, char(255)) + std::string(255 * 255, 'x');
+    ASSERT_EQ(filler.size(), 27u + 255u + 255u * 255u);
+    size_t firstPageEnd = bytes.find("OggS", 4);
+    std::string longFile = bytes.substr(0, firstPageEnd);
+    for (int i = 0; i < 4; ++i) longFile += filler;
+    longFile += bytes.substr(firstPageEnd);
+    ASSERT_GT(longFile.size(), 256u * 1024u);
+    auto path = std::filesystem::temp_directory_path() / ("korvane_long_" + std::to_string(::getpid()) + ".ogg");
+    std::ofstream(path, std::ios::binary) << longFile;
+    EXPECT_EQ(OggInfo::DurationSecondsOfBytes(longFile), expected);
+    EXPECT_EQ(OggInfo::DurationSeconds(path.string()), expected);
+    std::filesystem::remove(path);
 }

@@ -31,15 +31,20 @@ TEST_F(CardCatalogue, RanksAndValuesByType) {
         const char* json;
         int ranklo, rankhi, supplyLo, supplyHi;
         double replicationSeconds;
+        std::vector<std::string> warnings = {};
     } cases[] = {
         // Content gives faces 2..14, the catalogue keeps indexes 0..12.
         {R"({"ID":"t","CardType":"Troop","Asset":"a","Suit":"Tank","Low Value":2,"High Value":14})", 0, 12, 0, 0, 0},
         {R"({"ID":"t","CardType":"Ashgrid","Asset":"a","Suit":"Tank","Low Value":"5","High Value":"7"})", 3, 5, 0, 0, 0},
+        // A range the wrong way round is kept (copies roll between the two) but warned about.
+        {R"({"ID":"t","CardType":"Troop","Asset":"a","Suit":"Tank","Low Value":9,"High Value":5})", 7, 3, 0, 0, 0,
+         {"card (t) High Value 5 is below its Low Value 9"}},
         // A tool without a high value stays at its low value.
         {R"({"ID":"t","CardType":"Tool","Asset":"a","Low Value":10})", 8, 8, 0, 0, 0},
         {R"({"ID":"t","CardType":"Tool","Asset":"a","Low Value":4,"High Value":9})", 2, 7, 0, 0, 0},
         // Supplies: high never below low.
-        {R"({"ID":"s","CardType":"Supplies","Asset":"a","Low Value":30,"High Value":10})", 0, 0, 30, 30, 0},
+        {R"({"ID":"s","CardType":"Supplies","Asset":"a","Low Value":30,"High Value":10})", 0, 0, 30, 30, 0,
+         {"card (s) High Value 10 is below its Low Value 30"}},
         {R"({"ID":"s","CardType":"Supplies","Asset":"a","Low Value":30})", 0, 0, 30, 30, 0},
         {R"({"ID":"s","CardType":"Supplies","Asset":"a","Low Value":20,"High Value":45})", 0, 0, 20, 45, 0},
         // Schematics: low value is minutes of replication; high value ignored.
@@ -47,9 +52,15 @@ TEST_F(CardCatalogue, RanksAndValuesByType) {
          0, 0, 0, 0, 90},
         {R"({"ID":"p","CardType":"Schematic","Asset":"a","LinkedObject":"x","ReplicationCost":3,"Low Value":"240"})",
          0, 0, 0, 0, 14400},
+        // Without a time (or with one below zero) a replicator would be done the moment it began.
+        {R"({"ID":"p","CardType":"Schematic","Asset":"a","LinkedObject":"x","ReplicationCost":3})", 0, 0, 0, 0, 0,
+         {"card (p) is a schematic without its replication time (Low Value)"}},
+        {R"({"ID":"p","CardType":"Schematic","Asset":"a","LinkedObject":"x","ReplicationCost":3,"Low Value":-5})",
+         0, 0, 0, 0, 0, {"card (p) replication time (Low Value) is negative : -5 ; 0 is used"}},
         {R"({"ID":"st","CardType":"Story","Asset":"a","Low Value":5,"High Value":9})", 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
+        LogCapture log;
         auto card = Parse(c.json);
         ASSERT_NE(card, nullptr) << c.json;
         EXPECT_EQ(card->ranklo(), c.ranklo) << c.json;
@@ -57,6 +68,7 @@ TEST_F(CardCatalogue, RanksAndValuesByType) {
         EXPECT_EQ(card->supplyValueLo(), c.supplyLo) << c.json;
         EXPECT_EQ(card->supplyValueHi(), c.supplyHi) << c.json;
         EXPECT_DOUBLE_EQ(card->replicationTime().TotalSeconds(), c.replicationSeconds) << c.json;
+        EXPECT_EQ(log.warnings(), c.warnings) << c.json;
     }
 }
 

@@ -53,18 +53,18 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
              f.Edit("cards.json", [](Json& j) { CardById(j, "bo")["Asset"] = "troop_bo "; });
              std::filesystem::remove(f.art() + "/troop_rex.svg");
          },
-         {"warning: !!! Stray whitespace in data for card (bo) : key (Asset) : 'troop_bo '",
-          "warning: card (rex) references base image which isn't in project : troop_rex"}},
+         {"warning: cards.json: !!! Stray whitespace in data for card (bo) : key (Asset) : 'troop_bo '",
+          "warning: cards.json: card (rex) references base image which isn't in project : troop_rex"}},
         {"recipe named by a mission",
          [](const FixtureCopy& f) {
              f.Edit("missions.json", [](Json& j) { MissionById(j, "1")["rewards"] = "reward_none"; });
          },
-         {"error: mission (1) rewards names a pack recipe that does not exist : reward_none"}},
+         {"error: missions.json: mission (1) rewards names a pack recipe that does not exist : reward_none"}},
         {"combat table named by a mission",
          [](const FixtureCopy& f) {
              f.Edit("missions.json", [](Json& j) { MissionById(j, "2")["combat_table"] = "combat_two"; });
          },
-         {"error: mission (2) combat_table names a pack recipe that does not exist : combat_two"}},
+         {"error: missions.json: mission (2) combat_table names a pack recipe that does not exist : combat_two"}},
         {"recipe named by the code",
          [](const FixtureCopy& f) {
              f.Edit("packs.json", [](Json& j) {
@@ -77,8 +77,8 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
          [](const FixtureCopy& f) {
              f.Edit("missions.json", [](Json& j) { MissionById(j, "1")["mission_unlock_success"] = "2,, 9"; });
          },
-         {"error: mission (1) mission_unlock_success names a mission that does not exist : ''",
-          "error: mission (1) mission_unlock_success names a mission that does not exist : '9'"}},
+         {"error: missions.json: mission (1) mission_unlock_success names a mission that does not exist : ''",
+          "error: missions.json: mission (1) mission_unlock_success names a mission that does not exist : '9'"}},
         {"no first mission",
          [](const FixtureCopy& f) {
              f.Edit("missions.json", [](Json& j) {
@@ -87,14 +87,14 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
              });
          },
          {"error: the first mission does not exist : 1",
-          "error: mission (one) mission_unlock_failure names a mission that does not exist : '1'"}},
+          "error: missions.json: mission (one) mission_unlock_failure names a mission that does not exist : '1'"}},
         {"pack line naming nothing",
          [](const FixtureCopy& f) {
              f.Edit("packs.json", [](Json& j) {
                  j["Packs"].push_back({{"packname", "loot_small"}, {"draw", 2}, {"id", "ghost"}, {"weight", 1}});
              });
          },
-         {"error: pack (loot_small) draw 2 id is neither a pack nor a card : ghost"}},
+         {"error: packs.json: pack (loot_small) draw 2 id is neither a pack nor a card : ghost"}},
         {"pack naming a pack without a first slot",
          [](const FixtureCopy& f) {
              f.Edit("packs.json", [](Json& j) {
@@ -102,14 +102,63 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
                      if (line["packname"] == "loot_small") line["draw"] = 2;
              });
          },
-         {"error: pack (loot_drip_medium) draw 1 names a pack without a draw 1 : loot_small",
-          "error: pack (loot_drip_high) draw 1 names a pack without a draw 1 : loot_small",
-          "error: pack (reward_one) draw 1 names a pack without a draw 1 : loot_small"}},
+         {"warning: pack (loot_drip_medium) draw 1 can give no card : its draws lead only to packs that give none "
+          "(or back to itself) ; left out",
+          "warning: pack (reward_one) draw 1 can give no card : its draws lead only to packs that give none (or back "
+          "to itself) ; left out",
+          "error: packs.json: pack (loot_drip_medium) draw 1 names a pack without a draw 1 : loot_small",
+          "error: packs.json: pack (loot_drip_high) draw 1 names a pack without a draw 1 : loot_small",
+          "error: packs.json: pack (reward_one) draw 1 names a pack without a draw 1 : loot_small"}},
+        {"packs drawing from each other",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 j["Packs"].push_back({{"packname", "cyc_a"}, {"draw", 1}, {"id", "cyc_b"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "cyc_b"}, {"draw", 1}, {"id", "cyc_a"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "self"}, {"draw", 3}, {"id", "self"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "self"}, {"draw", 1}, {"id", "self"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "self"}, {"draw", 1}, {"id", "rifle"}, {"weight", 1}});
+             });
+         },
+         {"warning: pack (cyc_a) draw 1 can give no card : its draws lead only to packs that give none (or back to "
+          "itself) ; left out",
+          "warning: pack (cyc_b) draw 1 can give no card : its draws lead only to packs that give none (or back to "
+          "itself) ; left out",
+          "error: packs.json: packs draw from each other in a loop : cyc_a draw 1, cyc_b draw 1",
+          "error: packs.json: pack (self) draw 1 draws from itself"}},
+        {"weights that are never drawn",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 j["Packs"].push_back({{"packname", "loot_small"}, {"draw", 1}, {"id", "rifle"}, {"weight", -3}});
+                 j["Packs"].push_back({{"packname", "loot_small"}, {"draw", 1}, {"id", "bo"}, {"weight", 0}});
+             });
+         },
+         {R"(warning: packs.json: -- Parse Failed -- : negative weight : -3 : {"packname":"loot_small","draw":1,"id":"rifle","weight":-3})",
+          "error: packs.json: pack (loot_small) draw 1 id bo has weight 0 : it is never drawn beside another"}},
         {"schematic of a missing tool",
          [](const FixtureCopy& f) {
              f.Edit("cards.json", [](Json& j) { CardById(j, "rifle_plan")["LinkedObject"] = "diary"; });
          },
-         {"error: schematic (rifle_plan) LinkedObject is not a tool card : diary"}},
+         {"error: cards.json: schematic (rifle_plan) LinkedObject is not a tool card : diary"}},
+        {"a card named by the file that defined it last",
+         [](const FixtureCopy& f) {
+             f.Edit("cards_late.json", [](Json& j) {
+                 Json plan = {{"ID", "rifle_plan"}, {"CardType", "Schematic"}, {"Asset", "plan_rifle"},
+                              {"LinkedObject", "diary"}, {"ReplicationCost", 2}, {"Low Value", 15}};
+                 j.push_back(plan);
+             });
+         },
+         {"warning: cards_late.json: Duplicate cards exist in CardDB data for key : rifle_plan",
+          "error: cards_late.json: schematic (rifle_plan) LinkedObject is not a tool card : diary"}},
+        {"card values the game cannot mean",
+         [](const FixtureCopy& f) {
+             f.Edit("cards.json", [](Json& j) {
+                 CardById(j, "drone")["High Value"] = 2;
+                 CardById(j, "drone")["Low Value"] = 5;
+                 CardById(j, "rifle_plan").erase("Low Value");
+             });
+         },
+         {"warning: cards.json: card (drone) High Value 2 is below its Low Value 5",
+          "warning: cards.json: card (rifle_plan) is a schematic without its replication time (Low Value)"}},
         {"no supplies crate",
          [](const FixtureCopy& f) {
              f.Edit("cards.json", [](Json& j) { CardById(j, "mre_crate")["ID"] = "crate"; });
@@ -127,18 +176,46 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
                  j["Packs"].push_back({{"packname", "initial_player_1"}, {"draw", 8}, {"id", "loot_small"}, {"weight", 1}});
              });
          },
-         {"error: pack recipe (initial_player_1) can give a card that is never revealed : mre_crate (Supplies)",
-          "error: pack recipe (initial_player_1) can give a card that is never revealed : diary (Story)"}},
+         {"error: packs.json: pack recipe (initial_player_1) can give a card that is never revealed : mre_crate (Supplies)",
+          "error: packs.json: pack recipe (initial_player_1) can give a card that is never revealed : diary (Story)"}},
+        {"negative costs and times",
+         [](const FixtureCopy& f) {
+             f.Edit("missions.json", [](Json& j) {
+                 MissionById(j, "1")["supply_requirements"] = -5;
+                 MissionById(j, "2")["travel_time"] = "-0.5";
+             });
+         },
+         {"warning: missions.json: mission (1) supply_requirements is negative : -5 ; 0 is used",
+          "warning: missions.json: mission (2) travel_time is negative : -0.5 ; 0 is used"}},
+        {"more machines than a mission meets",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 for (int draw : {2, 3})
+                     j["Packs"].push_back({{"packname", "combat_one"}, {"draw", draw}, {"id", "drone"}, {"weight", 1}});
+             });
+             f.Edit("missions.json", [](Json& j) { MissionById(j, "1")["combat_hidden_count"] = 3; });
+         },
+         {"error: missions.json: mission (1) combat_table combat_one draws 3 machines : a mission meets 2 at most",
+          "error: missions.json: mission (1) combat_hidden_count 3 is not between 0 and the 2 machine(s) it meets"}},
+        {"hidden machines a mission does not meet",
+         [](const FixtureCopy& f) {
+             f.Edit("missions.json", [](Json& j) {
+                 MissionById(j, "1")["combat_hidden_count"] = 2;
+                 MissionById(j, "2")["combat_hidden_count"] = -1;
+             });
+         },
+         {"error: missions.json: mission (1) combat_hidden_count 2 is not between 0 and the 1 machine(s) it meets",
+          "error: missions.json: mission (2) combat_hidden_count -1 is not between 0 and the 0 machine(s) it meets"}},
         {"first mission too dear",
          [](const FixtureCopy& f) {
              f.Edit("missions.json", [](Json& j) { MissionById(j, "1")["supply_requirements"] = 11; });
          },
-         {"error: the first mission costs more supplies than a new player has : 11 > 10"}},
+         {"error: missions.json: the first mission costs more supplies than a new player has : 11 > 10"}},
         {"mission never offered",
          [](const FixtureCopy& f) {
              f.Edit("missions.json", [](Json& j) { MissionById(j, "1")["mission_unlock_success"] = "1"; });
          },
-         {"error: mission (2) is never offered : no unlock from mission 1 leads to it"}},
+         {"error: missions.json: mission (2) is never offered : no unlock from mission 1 leads to it"}},
         {"first pack not sure to staff a team",
          [](const FixtureCopy& f) {
              f.Edit("packs.json", [](Json& j) {
@@ -147,18 +224,30 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
                  j["Packs"].push_back({{"packname", "initial_player_1"}, {"draw", 5}, {"id", "rifle_plan"}, {"weight", 1}});
              });
          },
-         {"error: pack recipe (initial_player_1) is sure to give only 3 troop(s); a mission takes 5",
-          "error: pack recipe (initial_player_1) is not sure to give a team leader"}},
+         {"error: packs.json: pack recipe (initial_player_1) is sure to give only 3 troop(s); a mission takes 5",
+          "error: packs.json: pack recipe (initial_player_1) is not sure to give a team leader"}},
         {"combat table giving a card that is not a machine",
          [](const FixtureCopy& f) {
              f.Edit("packs.json", [](Json& j) {
                  j["Packs"].push_back({{"packname", "combat_one"}, {"draw", 2}, {"id", "rex"}, {"weight", 1}});
              });
          },
-         {"error: mission (1) combat_table can give a card that is not an Ashgrid machine : rex (Troop)"}},
+         {"error: missions.json: mission (1) combat_table can give a card that is not an Ashgrid machine : rex (Troop)"}},
+        {"a machine in a pack given to the player",
+         [](const FixtureCopy& f) {
+             f.Edit("packs.json", [](Json& j) {
+                 // Through another pack, in a mission's reward, and in a pack the game names.
+                 j["Packs"].push_back({{"packname", "reward_one"}, {"draw", 2}, {"id", "combat_one"}, {"weight", 1}});
+                 j["Packs"].push_back({{"packname", "loot_troops_pack500"}, {"draw", 1}, {"id", "drone"}, {"weight", 1}});
+             });
+         },
+         {"error: packs.json: pack recipe (loot_troops_pack500) is given to the player and can give an Ashgrid machine "
+          ": drone (Ashgrid)",
+          "error: packs.json: pack recipe (reward_one) is given to the player and can give an Ashgrid machine : drone "
+          "(Ashgrid)"}},
         {"machine without a base name",
          [](const FixtureCopy& f) { f.Edit("cards.json", [](Json& j) { CardById(j, "drone").erase("BaseName"); }); },
-         {"error: Ashgrid card has no BaseName for its serial names : drone"}},
+         {"error: cards.json: Ashgrid card has no BaseName for its serial names : drone"}},
         {"gender without first names",
          [](const FixtureCopy& f) {
              f.Edit("cards.json", [](Json& j) { CardById(j, "rex")["Gender"] = "DF"; });
@@ -185,10 +274,10 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
                      if (line["id"] == "diary") line["id"] = "mre_crate";
              });
          },
-         {"warning: -- Parse Failed -- : diary : invalid CardType"}},
+         {"warning: cards.json: -- Parse Failed -- : diary : invalid CardType"}},
         {"mission graphic missing",
          [](const FixtureCopy& f) { std::filesystem::remove(f.art() + "/mission_road.svg"); },
-         {"error: mission (2) references graphic which isn't in project : mission_road"}},
+         {"error: missions.json: mission (2) references graphic which isn't in project : mission_road"}},
     };
     for (const auto& c : cases) {
         FixtureCopy copy(FixturesDir() + "/camp");

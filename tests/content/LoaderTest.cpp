@@ -8,6 +8,7 @@
 #include "content/NameDB.h"
 #include "core/LogCapture.h"
 #include "core/Paths.h"
+#include "core/Utility_JSON.h"
 
 using namespace korvane;
 using korvane::testing::CatalogueTest;
@@ -130,4 +131,40 @@ TEST_F(Loader, FileProblemsAreReportedAndTheRestLoads) {
 TEST_F(Loader, DefaultDirectoryIsTheShippedContent) {
     JSON_Loader loader;
     EXPECT_EQ(loader.contentDir(), Paths::ContentDir());
+}
+
+// A value nested far deeper than the stack allows to walk, in each kind of file: the entry
+// holding it is refused with a warning quoting it in short, and everything else loads.
+TEST_F(Loader, DeeplyNestedValuesAreRefusedAndQuotedInShort) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    FixtureCopy copy(FixturesDir() + "/camp");
+    auto withEntry = [&](const std::string& file, const char* block, const std::string& entryText) {
+        std::string text = copy.Read(file).dump();
+        // Splice the entry in as text: building it as a value would walk it.
+        std::string head = std::string("{\"") + block + "\":[";
+        ASSERT_EQ(text.rfind(head, 0), 0u) << file;
+        copy.WriteText(file, head + entryText + "," + text.substr(head.size()));
+    };
+    withEntry("cards.json", "Cards", R"({"ID":"deep","CardType":"Tool","Asset":"tool_rifle","Low Value":)" + deep + "}");
+    withEntry("packs.json", "Packs", R"({"packname":"deep","draw":1,"id":)" + deep + R"(,"weight":1})");
+    withEntry("missions.json", "Missions", deep);
+    withEntry("names.json", "Names", R"({"First":)" + deep + R"(,"Gender":"F"})");
+
+    LogCapture log;
+    auto report = JSON_Loader(copy.content()).Load();
+    EXPECT_TRUE(report.problems.empty()) << ::testing::PrintToString(report.problems);
+    EXPECT_EQ(CardDB::GetBaseCard("deep"), nullptr);
+    EXPECT_NE(CardDB::GetBaseCard("ana"), nullptr);
+    EXPECT_EQ(CardDB::GetCardPackConfiguration("deep"), nullptr);
+    EXPECT_NE(CardDB::GetCardPackConfiguration("initial_player_1"), nullptr);
+    EXPECT_TRUE(MissionDB::BaseMissionExists("1"));
+    EXPECT_EQ(NameDB::troopFirstNames.size(), 3u);
+
+    const std::string quoted = std::string(Utility_JSON::kQuoteMaxDepth, '[') + "[...]" +
+                               std::string(Utility_JSON::kQuoteMaxDepth, ']');
+    EXPECT_TRUE(log.HasWarningContaining(" : Low Value : " + quoted)) << ::testing::PrintToString(log.warnings());
+    EXPECT_TRUE(log.HasWarningContaining("-- Parse Failed -- : parsing key inkey_PoolOrCardKey : " + quoted));
+    EXPECT_TRUE(log.HasWarning("Parsed Mission - Failed : Failed to create mission for JSON object : " + quoted));
+    for (const std::string& w : log.warnings())
+        EXPECT_LE(w.size(), 3 * Utility_JSON::kQuoteMaxLength) << w.substr(0, 80);
 }

@@ -91,6 +91,28 @@ TEST_F(Missions, FieldReadings) {
     }
 }
 
+// Launching spends the cost: a negative one would pay the player. A negative journey would end
+// before it began. Both are read as 0, with a warning, and the mission stays playable.
+TEST_F(Missions, NegativeCostsAndTimesReadAsZero) {
+    for (const auto& [key, value] : {std::pair<const char*, Json>{"supply_requirements", -5},
+                                     {"supply_requirements", "-0.5"}, {"travel_time", -90}, {"travel_time", "-1e3"}}) {
+        Json e = Entry();
+        e[key] = value;
+        LogCapture log;
+        auto m = MissionDB::ParseJSONObjectListOneLineToMissions(e);
+        ASSERT_NE(m, nullptr) << key << " " << value;
+        if (std::string(key) == "travel_time") {
+            EXPECT_EQ(m->baseTravelTime(), TimeSpan::Zero()) << value;
+            EXPECT_EQ(log.warnings(), std::vector<std::string>{"mission (4) travel_time is negative : " +
+                                                               Utility_JSON::ValueText(value) + " ; 0 is used"});
+        } else {
+            EXPECT_EQ(m->requiredSupplies(), 0) << value;
+            // "-0.5" truncates to 0, which is no cost at all.
+            EXPECT_EQ(log.warnings().size(), value == -5 ? 1u : 0u) << value;
+        }
+    }
+}
+
 TEST_F(Missions, MissingKeysAndTheirMessages) {
     struct Case {
         std::vector<std::string> removed;

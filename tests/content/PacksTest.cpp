@@ -111,6 +111,8 @@ TEST_F(Packs, BadLinesAreDroppedWithTheirWarnings) {
          {R"(-- Parse Failed -- : extra keys : p : {"packname":"p","draw":1,"id":"rifle","weight":1,"note":"x"})"}},
         {R"({"packname":"p","draw":"one","id":"rifle","weight":1})",
          {R"(-- Parse Failed -- : parsing key inkey_DrawNumber : one : {"packname":"p","draw":"one","id":"rifle","weight":1})"}},
+        {R"({"packname":"p","draw":1,"id":"rifle","weight":-3})",
+         {R"(-- Parse Failed -- : negative weight : -3 : {"packname":"p","draw":1,"id":"rifle","weight":-3})"}},
         {R"({"packname":"p","draw":1,"id":["rifle"],"weight":{}})",
          {R"(-- Parse Failed -- : parsing key inkey_PoolOrCardKey : ["rifle"] : {"packname":"p","draw":1,"id":["rifle"],"weight":{}})",
           R"(-- Parse Failed -- : parsing key inkey_Weight : {} : {"packname":"p","draw":1,"id":["rifle"],"weight":{}})"}},
@@ -225,12 +227,74 @@ TEST_F(Packs, NodeChoosesInProportionToWeight) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(zero->PickAlternative(), a.get());
 }
 
+// Drawing from a slot follows its alternatives until a card: slots that only lead into each
+// other would recurse for ever, so the recipes refuse them.
+TEST_F(Packs, SlotsThatCanReachNoCardAreRefused) {
+    struct Case {
+        const char* what;
+        const char* lines;
+        std::map<std::string, std::vector<std::string>> recipes;  // what each recipe keeps
+        std::vector<std::string> refused;                        // "pack draw"
+    } cases[] = {
+        {"a pack drawing only itself", R"([{"packname":"self","draw":1,"id":"self","weight":1}])",
+         {{"self", {}}}, {"self 1"}},
+        {"two packs drawing each other, and one drawing them",
+         R"([{"packname":"cyc_a","draw":1,"id":"cyc_b","weight":1},
+             {"packname":"cyc_b","draw":1,"id":"cyc_a","weight":2},
+             {"packname":"cyc_b","draw":2,"id":"rifle","weight":1},
+             {"packname":"into","draw":1,"id":"cyc_a","weight":1},
+             {"packname":"into","draw":2,"id":"cyc_b","weight":1},
+             {"packname":"beside","draw":1,"id":"cyc_a","weight":1},
+             {"packname":"beside","draw":1,"id":"pistol","weight":1}])",
+         {{"cyc_a", {}}, {"cyc_b", {"cyc_b.2"}}, {"into", {}}, {"beside", {"beside.1"}}},
+         {"cyc_a 1", "cyc_b 1", "into 1", "into 2"}},
+        {"a card that is never drawn does not break the loop",
+         R"([{"packname":"spin","draw":1,"id":"spin","weight":1},
+             {"packname":"spin","draw":1,"id":"rifle","weight":0}])",
+         {{"spin", {}}}, {"spin 1"}},
+        {"every weight 0: the first alternative is the one drawn",
+         R"([{"packname":"zero","draw":1,"id":"rifle","weight":0},
+             {"packname":"zero","draw":1,"id":"zero","weight":0},
+             {"packname":"zeroloop","draw":1,"id":"zeroloop","weight":0},
+             {"packname":"zeroloop","draw":1,"id":"rifle","weight":0}])",
+         {{"zero", {"zero.1"}}, {"zeroloop", {}}}, {"zeroloop 1"}},
+        {"a slot drawing itself beside a card can end", R"([{"packname":"again","draw":1,"id":"again","weight":1},
+             {"packname":"again","draw":1,"id":"rifle","weight":1}])",
+         {{"again", {"again.1"}}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CardDB::ResetCatalogue();
+        SetUp();
+        LogCapture log;
+        CardDB::Add_JSON_To_CardDB_AsPacks(c.lines);
+        CardDB::Add_JSON_Packs_To_CardDB_Finalize();
+        std::vector<std::string> expectedWarnings;
+        for (const std::string& r : c.refused) {
+            std::string pack = r.substr(0, r.find(' ')), draw = r.substr(r.find(' ') + 1);
+            expectedWarnings.push_back("pack (" + pack + ") draw " + draw +
+                                       " can give no card : its draws lead only to packs that give none (or back to "
+                                       "itself) ; left out");
+            EXPECT_EQ(CardDB::GetCardPool(pack + "." + draw), nullptr) << r;
+        }
+        EXPECT_EQ(log.warnings(), expectedWarnings);
+        for (const auto& [name, slots] : c.recipes) {
+            const CardPackConfiguration* recipe = CardDB::GetCardPackConfiguration(name);
+            ASSERT_NE(recipe, nullptr) << name;
+            EXPECT_EQ(recipe->cardPoolKeys(), slots) << name;
+            EXPECT_EQ(recipe->numberCardsInPack(), int(slots.size())) << name;
+        }
+    }
+}
+
 TEST_F(Packs, APackNamingItselfIsReleasedCleanly) {
-    // A ring of nodes; the catalogue reset must still free it (checked by the leak checker).
-    CardDB::Add_JSON_To_CardDB_AsPacks(R"([{"packname":"loop","draw":1,"id":"loop","weight":1}])");
+    // A ring of nodes that can still end in a card; the catalogue reset must free it (checked
+    // by the leak checker).
+    CardDB::Add_JSON_To_CardDB_AsPacks(R"([{"packname":"loop","draw":1,"id":"loop","weight":1},
+        {"packname":"loop","draw":1,"id":"rifle","weight":1}])");
     CardDB::Add_JSON_Packs_To_CardDB_Finalize();
     const CardPool_Node* node = Node("loop.1");
     ASSERT_NE(node, nullptr);
-    ASSERT_EQ(node->_pools.size(), 1u);
+    ASSERT_EQ(node->_pools.size(), 2u);
     EXPECT_EQ(node->_pools[0]._poolDescription.get(), node);
 }

@@ -111,13 +111,4 @@ TEST(Tuning, SuppliesConsumedByFreeTroops) {
     EXPECT_EQ(SuppliesTuning::SuppliesUsedForDaysSurvived(2, 4), 24);
     // 64-bit arithmetic: no overflow for long absences of a large camp.
     EXPECT_EQ(SuppliesTuning::SuppliesUsedForDaysSurvived(1'000'000, 100'000), 300'000'000'000LL);
-    int64_t freeTroops = 4;
-    SuppliesTuning::availableTroopCount = [&] { return freeTroops; };
-    EXPECT_EQ(SuppliesTuning::SuppliesUsedForDaysSurvived(2), 24);
-    freeTroops = 3;  // one left on a mission
-    EXPECT_EQ(SuppliesTuning::SuppliesUsedForDaysSurvived(2), 18);
-    SuppliesTuning::availableTroopCount = nullptr;
-    LogCapture log;
-    EXPECT_EQ(SuppliesTuning::SuppliesUsedForDaysSurvived(2), 0);
-    EXPECT_EQ(log.warnings().size(), 1u);
 }

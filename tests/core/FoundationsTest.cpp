@@ -91,6 +91,68 @@ TEST_F(FoundationsTest, RandomListDraws) {
     }
 }
 
+namespace {
+// The definition the fast draw must match: one draw per pick, the pick then excluded.
+template <class T>
+std::vector<T> OneDrawPerPick(const std::vector<T>& list, int count, const std::vector<T>* exclusions) {
+    std::vector<T> excluded = exclusions ? *exclusions : std::vector<T>{};
+    std::vector<T> picks;
+    while (int(picks.size()) < count) {
+        auto pick = Utility::TryRandomListEntry(list, &excluded);
+        if (!pick) break;
+        picks.push_back(*pick);
+        excluded.push_back(*pick);
+    }
+    return picks;
+}
+} // namespace
+
+TEST_F(FoundationsTest, RandomListEntriesDrawsWhatOneDrawPerPickWouldForTheSameSeed) {
+    struct Case {
+        const char* label;
+        std::vector<int> list;
+        std::vector<int> exclusions;
+        int count;
+        size_t expectedSize;
+    };
+    const std::vector<Case> cases = {
+        {"some of many", {5, 8, 13, 21, 34, 55, 89, 144, 233}, {}, 4, 4},
+        {"all, with exclusions", {5, 8, 13, 21, 34, 55, 89, 144, 233}, {21, 144, 7}, 20, 7},
+        {"copies weigh their value and go together", {1, 1, 1, 2, 3, 3, 4}, {}, 10, 4},
+        {"copies of an excluded value", {1, 2, 2, 3, 2}, {2}, 10, 2},
+        {"the empty value is a value like any other", {0, 1, 2}, {}, 3, 3},
+        {"nothing asked", {1, 2, 3}, {}, 0, 0},
+        {"everything excluded", {1, 2}, {2, 1}, 2, 0},
+        {"empty list", {}, {}, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<int>* exclusions = c.exclusions.empty() ? nullptr : &c.exclusions;
+        for (uint64_t seed : {1u, 2u, 77u}) {
+            Random::Seed(seed);
+            std::vector<int> expected = OneDrawPerPick(c.list, c.count, exclusions);
+            uint64_t next = Random::Engine()();
+            Random::Seed(seed);
+            std::vector<int> drawn = Utility::RandomListEntries(c.list, c.count, exclusions);
+            EXPECT_EQ(drawn, expected) << "seed " << seed;
+            EXPECT_EQ(drawn.size(), c.expectedSize);
+            EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), drawn.size()) << "distinct";
+            EXPECT_EQ(Random::Engine()(), next) << "as many draws from the generator";
+        }
+    }
+
+    // A roster of identifiers, a tenth of it excluded, drawn whole and in part.
+    std::vector<Guid> roster;
+    for (int i = 0; i < 240; ++i) roster.push_back(Utility::GetNewUID());
+    std::vector<Guid> busy(roster.begin() + 100, roster.begin() + 124);
+    for (int count : {8, 240}) {
+        Random::Seed(5);
+        std::vector<Guid> expected = OneDrawPerPick(roster, count, &busy);
+        Random::Seed(5);
+        EXPECT_EQ(Utility::RandomListEntries(roster, count, &busy), expected) << count;
+    }
+}
+
 TEST_F(FoundationsTest, DiceChecksAndDictionaries) {
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {

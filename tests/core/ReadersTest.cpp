@@ -225,3 +225,85 @@ TEST(JsonStrings, BrokenUtf8LosesNoNeighbouringCharacter) {
         EXPECT_FALSE(Utility_JSON::ParseOrDiscarded(written).is_discarded()) << written;
     }
 }
+
+namespace {
+std::string Nested(size_t depth, const std::string& inner = "1") {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+} // namespace
+
+TEST(QuotedJson, ShortValuesReadAsTheirJsonAndLongOrDeepOnesAreCut) {
+    const size_t cap = Utility_JSON::kQuoteMaxLength;
+    // As dump() gives them while they are short and shallow.
+    for (const char* text : {R"({"packname":"p","draw":1,"id":["rifle"],"weight":{}})", "[]", "{}", "null", "2.5",
+                             R"("a \"quoted\" word")", R"([[1,2],{"k":[true,false]}])"})
+        EXPECT_EQ(Utility_JSON::QuoteForWarning(J(text)), J(text).dump()) << text;
+
+    // Below the depth cap a level shows as [...] or {...}; the walk never goes deeper.
+    EXPECT_EQ(Utility_JSON::QuoteForWarning(J(Nested(Utility_JSON::kQuoteMaxDepth).c_str())),
+              Nested(Utility_JSON::kQuoteMaxDepth));
+    EXPECT_EQ(Utility_JSON::QuoteForWarning(J(Nested(Utility_JSON::kQuoteMaxDepth + 1).c_str())),
+              Nested(Utility_JSON::kQuoteMaxDepth, "[...]"));
+    EXPECT_EQ(Utility_JSON::QuoteForWarning(J(R"({"a":{"b":{}}})")), R"({"a":{"b":{}}})");
+
+    Json deep = Utility_JSON::ParseOrDiscarded(Nested(Utility_JSON::kMaxParseDepth));
+    ASSERT_TRUE(deep.is_array());
+    EXPECT_EQ(Utility_JSON::QuoteForWarning(deep), Nested(Utility_JSON::kQuoteMaxDepth, "[...]"));
+    EXPECT_EQ(Utility_JSON::ValueText(deep), Nested(Utility_JSON::kQuoteMaxDepth, "[...]"));
+
+    // Long texts are cut, with a mark, whether one long string or many short elements.
+    std::string longText(3 * cap, 'x');
+    EXPECT_EQ(Utility_JSON::ValueText(Json(longText)), std::string(cap, 'x') + "...");
+    EXPECT_EQ(Utility_JSON::QuoteForWarning(Json(longText)), "\"" + std::string(cap - 1, 'x') + "...");
+    Json many = Json::array();
+    for (int i = 0; i < 5000; ++i) many.push_back(i);
+    std::string quoted = Utility_JSON::QuoteForWarning(many);
+    EXPECT_EQ(quoted.size(), cap + 3);
+    EXPECT_EQ(quoted.substr(0, 6), "[0,1,2");
+    EXPECT_EQ(quoted.substr(cap), "...");
+}
+
+TEST(QuotedJson, NestingDepthIsMeasuredWithoutWalkingTheWholeValue) {
+    struct Case {
+        std::string json;
+        int levels;
+        bool deeper;
+    } cases[] = {
+        {"1", 0, false},        {"[]", 0, true},       {"[]", 1, false},         {"[1]", 1, false},
+        {"[[1]]", 1, true},     {"[1,[2,[3]]]", 2, true}, {"[1,[2,[3]]]", 3, false}, {R"({"a":{"b":[]}})", 2, true},
+        {Nested(100000), 64, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utility_JSON::NestedDeeperThan(Utility_JSON::ParseOrDiscarded(c.json), c.levels), c.deeper)
+            << c.json.substr(0, 40) << " deeper than " << c.levels;
+}
+
+// The library parses without recursing but copies (and prints) recursively, and its objects copy
+// their members when they grow: a value nested a hundred thousand levels deep in front of one
+// more key overflowed the stack inside the parse itself.
+TEST(QuotedJson, ParsingLeavesOutLevelsBelowTheLimit) {
+    const int limit = Utility_JSON::kMaxParseDepth;
+    {
+        LogCapture log;
+        Json atLimit = Utility_JSON::ParseOrDiscarded(Nested(size_t(limit)));
+        EXPECT_FALSE(Utility_JSON::NestedDeeperThan(atLimit, limit));
+        EXPECT_TRUE(Utility_JSON::NestedDeeperThan(atLimit, limit - 1));
+        EXPECT_TRUE(log.warnings().empty());
+        // Brackets inside strings are text, escaped quotes included.
+        Json text = Utility_JSON::ParseOrDiscarded("[\"\\\"" + std::string(100000, '[') + "\"]");
+        ASSERT_TRUE(text.is_array());
+        EXPECT_EQ(text[0].get<std::string>().size(), 100001u);
+        EXPECT_TRUE(log.warnings().empty());
+    }
+    LogCapture log;
+    Json parsed = Utility_JSON::ParseOrDiscarded(R"([{"a":1,"deep":)" + Nested(100000) + R"(,"after":"kept"},5])");
+    ASSERT_TRUE(parsed.is_array());
+    ASSERT_EQ(parsed.size(), 2u);
+    EXPECT_EQ(parsed[0]["after"], "kept");
+    EXPECT_EQ(parsed[1], 5);
+    EXPECT_FALSE(Utility_JSON::NestedDeeperThan(parsed, limit));
+    EXPECT_EQ(log.warnings(), std::vector<std::string>{"JSON nested deeper than " + std::to_string(limit) +
+                                                       " levels : the deeper levels are left out"});
+    // Broken as well as deep: nothing to keep, and the caller reports the broken text.
+    EXPECT_TRUE(Utility_JSON::ParseOrDiscarded(std::string(100000, '[')).is_discarded());
+}

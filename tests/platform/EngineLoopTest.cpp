@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Clock.h"
+#include "core/LogCapture.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Button.h"
 #include "platform/Component.h"
@@ -14,6 +15,7 @@
 #include "platform/Node.h"
 #include "platform/SceneManager.h"
 #include "platform/Sequence.h"
+#include "platform/TestDriver.h"
 #include "platform/Tween.h"
 
 using namespace korvane;
@@ -202,12 +204,88 @@ TEST_F(EngineFixture, StoppingDuringANestedWaitEndsParentAndChild) {
     EXPECT_TRUE(done);
 }
 
+namespace {
+// A component with a sequence of its own that others await (a splash handler, say). It writes
+// to itself on every step, so a step after it is gone reaches freed memory.
+class Worker : public Component {
+public:
+    int steps = 0;
+    bool destroysItself = false;
+    Sequence Work(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            co_await NextFrame{};
+            ++steps;
+        }
+        if (destroysItself) {
+            node()->Destroy();
+            co_await NextFrame{};
+            ++steps;  // never: it has gone by the next frame
+        }
+    }
+};
+class Awaiter : public Component {
+public:
+    std::vector<std::string> answers;
+    Sequence Await(Worker* worker, int frames) {
+        bool finished = co_await worker->Work(frames);
+        answers.push_back(finished ? "finished" : "cut");
+        co_await NextFrame{};
+        answers.push_back("went on");
+    }
+};
+} // namespace
+
+TEST_F(EngineFixture, AnAwaitedSequenceEndsWithItsOwnerAndItsAwaiterIsTold) {
+    struct Case {
+        const char* what;
+        int frames;
+        bool destroysItself;
+        std::function<void(Worker*)> afterTwoFrames;
+        const char* answer;
+        int steps;
+    };
+    std::vector<Case> cases{
+        {"worker runs to its end", 3, false, nullptr, "finished", 3},
+        {"worker destroyed mid-work", 10, false, [](Worker* w) { w->Destroy(); }, "cut", 2},
+        {"worker's node destroyed mid-work", 10, false, [](Worker* w) { w->node()->Destroy(); }, "cut", 2},
+        {"worker's node deactivated mid-work", 10, false, [](Worker* w) { w->node()->SetActive(false); }, "cut", 2},
+        {"worker destroys itself and waits on", 3, true, nullptr, "cut", 3},
+    };
+    for (const auto& c : cases) {
+        Node* workerNode = engine.CreateNode(std::string(c.what) + " worker");
+        auto* worker = workerNode->AddComponent<Worker>();
+        worker->destroysItself = c.destroysItself;
+        Ref<Worker> workerRef = worker;
+        auto* awaiter = engine.CreateNode(std::string(c.what) + " awaiter")->AddComponent<Awaiter>();
+        auto handle = awaiter->StartSequence(awaiter->Await(worker, c.frames));
+        engine.RunFrames(2);
+        int stepsSoFar = worker->steps;
+        if (c.afterTwoFrames) c.afterTwoFrames(worker);
+        engine.RunFrames(15);
+        EXPECT_EQ(awaiter->answers, (std::vector<std::string>{c.answer, "went on"})) << c.what;
+        EXPECT_FALSE(handle.IsRunning()) << c.what;
+        if (workerRef) EXPECT_EQ(workerRef->steps, c.steps) << c.what;
+        else EXPECT_EQ(stepsSoFar, 2) << c.what;
+    }
+}
+
+TEST_F(EngineFixture, ASequenceStartedOnOneComponentStillBelongsToTheOneThatMadeIt) {
+    auto* host = engine.CreateNode("host")->AddComponent<Host>();
+    Node* workerNode = engine.CreateNode("worker");
+    auto* worker = workerNode->AddComponent<Worker>();
+    auto handle = host->StartSequence(worker->Work(10));
+    engine.RunFrames(2);
+    workerNode->Destroy();
+    engine.RunFrames(3);
+    EXPECT_FALSE(handle.IsRunning()) << "its maker has gone: it ends on the host too";
+}
+
 TEST_F(EngineFixture, FadeTweenReachesItsValueAndCallsBackOnce) {
     Node* n = engine.CreateNode("panel");
     auto* g = n->AddComponent<CanvasGroup>();
     g->alpha = 0.0f;
     int calls = 0;
-    Tweens::Fade(g, 1.0f, 0.5f).OnComplete([&] { ++calls; });
+    Tweens::Fade(g, 1.0f, 0.5f).OnComplete(g, [&] { ++calls; });
     engine.RunFrames(15);
     EXPECT_NEAR(g->alpha, 0.5f, 0.02f);
     EXPECT_EQ(calls, 0);
@@ -221,7 +299,7 @@ TEST_F(EngineFixture, FadeTweenReachesItsValueAndCallsBackOnce) {
 TEST_F(EngineFixture, TweensDieWithTheirTargetWithoutCallback) {
     Node* n = engine.CreateNode("mover");
     int calls = 0;
-    auto t = Tweens::Move(n, {100, 0}, 0.5f).OnComplete([&] { ++calls; });
+    auto t = Tweens::Move(n, {100, 0}, 0.5f).OnComplete(n, [&] { ++calls; });
     auto s = Tweens::Scale(n, {2, 2}, 0.5f);
     engine.RunFrames(5);
     n->Destroy();
@@ -232,18 +310,48 @@ TEST_F(EngineFixture, TweensDieWithTheirTargetWithoutCallback) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+TEST_F(EngineFixture, ANewTweenOnAPropertyReplacesTheOneRunningThere) {
+    Node* n = engine.CreateNode("panel");
+    auto* g = n->AddComponent<CanvasGroup>();
+    g->alpha = 0.0f;
+    int fadeInDone = 0;
+    Tweens::Fade(g, 1.0f, 1.0f).OnComplete(g, [&] { ++fadeInDone; });
+    auto grow = Tweens::Scale(n, {2, 2}, 1.0f);
+    engine.RunFrames(18);  // 0.3 s in
+    EXPECT_NEAR(g->alpha, 0.3f, 0.02f);
+    auto fadeOut = Tweens::Fade(g, 0.0f, 0.1f);
+    auto slide = Tweens::Move(n, {50, 0}, 0.1f);  // another property: the grow goes on
+    engine.RunFrames(6);
+    EXPECT_FLOAT_EQ(g->alpha, 0.0f);
+    engine.RunFrames(120);
+    EXPECT_FLOAT_EQ(g->alpha, 0.0f) << "the fade-in does not climb back";
+    EXPECT_EQ(fadeInDone, 0) << "a replaced tween tells nobody it finished";
+    EXPECT_FLOAT_EQ(n->localScale.x, 2.0f);
+    EXPECT_FLOAT_EQ(n->anchoredPosition.x, 50.0f);
+}
+
+TEST_F(EngineFixture, AValueTweenWithoutAnOwnerIsRefused) {
+    LogCapture warnings;
+    float v = 0;
+    auto t = Tweens::Value(nullptr, 0, 10, 0.5f, [&](float x) { v = x; });
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_TRUE(warnings.HasWarningContaining("a value tween was refused"));
+    engine.RunFrames(40);
+    EXPECT_FLOAT_EQ(v, 0.0f);
+}
+
 TEST_F(EngineFixture, KilledTweenStopsWhereItIsOrJumpsToTheEnd) {
     Node* n = engine.CreateNode("n");
     float v = 0;
     int calls = 0;
-    auto a = Tweens::Value(n, 0, 10, 1.0f, [&](float x) { v = x; }).OnComplete([&] { ++calls; });
+    auto a = Tweens::Value(n, 0, 10, 1.0f, [&](float x) { v = x; }).OnComplete(n, [&] { ++calls; });
     engine.RunFrames(30);
     a.Kill();
     float at = v;
     engine.RunFrames(60);
     EXPECT_FLOAT_EQ(v, at);
     EXPECT_EQ(calls, 0);
-    auto b = Tweens::Value(n, 0, 10, 1.0f, [&](float x) { v = x; }).OnComplete([&] { ++calls; });
+    auto b = Tweens::Value(n, 0, 10, 1.0f, [&](float x) { v = x; }).OnComplete(n, [&] { ++calls; });
     b.Kill(true);
     EXPECT_FLOAT_EQ(v, 10);
     EXPECT_EQ(calls, 1);
@@ -316,8 +424,8 @@ TEST_F(EngineFixture, TapGoesToTheFrontMostSiblingAndRespectsCanvasGroups) {
     Button* back = MakeButton(engine, "back", root);
     Button* front = MakeButton(engine, "front", root);
     int backClicks = 0, frontClicks = 0;
-    back->AddOnClick([&] { ++backClicks; });
-    front->AddOnClick([&] { ++frontClicks; });
+    back->onClick.Add(back, [&] { ++backClicks; });
+    front->onClick.Add(front, [&] { ++frontClicks; });
     Vec2 centre{360, 640};
 
     struct Step {
@@ -353,10 +461,56 @@ TEST_F(EngineFixture, TapGoesToTheFrontMostSiblingAndRespectsCanvasGroups) {
     }
 }
 
+TEST_F(EngineFixture, APressQueryTellsWhatAPressWouldReachAndWhetherAControlIsCovered) {
+    struct Case {
+        const char* what;
+        std::function<void(Button*, Node* cover)> arrange;
+        const char* hit;  // name of the node hit, or "" for none
+        bool handledByButton, interactable, reaches;
+    };
+    std::vector<Case> cases{
+        {"nothing over it", [](Button*, Node*) {}, "OK", true, true, true},
+        {"a panel drawn over it", [](Button*, Node* cover) { cover->SetActive(true); }, "Cover", false, false, false},
+        {"a panel over it that lets taps through",
+         [](Button*, Node* cover) {
+             cover->SetActive(true);
+             cover->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+         },
+         "OK", true, true, true},
+        {"its group not interactable",
+         [](Button* b, Node*) { b->node()->parent()->AddComponent<CanvasGroup>()->interactable = false; }, "OK", true,
+         false, false},
+        {"the button switched off", [](Button* b, Node*) { b->interactable = false; }, "OK", true, false, false},
+        {"the button hidden", [](Button* b, Node*) { b->node()->SetActive(false); }, "", false, false, false},
+    };
+    for (const auto& c : cases) {
+        Node* screen = engine.CreateNode("Screen");
+        screen->Stretch();
+        Button* ok = MakeButton(engine, "OK", screen);
+        Node* caption = ok->node()->CreateChild("Caption");
+        caption->Stretch();
+        Node* cover = engine.CreateNode("Cover", nullptr, false);
+        cover->drawLayer = 50;
+        cover->Stretch();
+        cover->AddComponent<Image>(Color{0, 0, 0, 120});
+        c.arrange(ok, cover);
+        PressQuery q = engine.input().QueryPress({360, 640});
+        EXPECT_EQ(q.hit ? q.hit->name() : std::string(), c.hit) << c.what;
+        EXPECT_EQ(q.handler == ok, c.handledByButton) << c.what;
+        EXPECT_EQ(q.interactable, c.interactable) << c.what;
+        EXPECT_EQ(q.Reaches(ok->node()), c.reaches) << c.what;
+        EXPECT_EQ(q.Reaches(caption), c.reaches) << c.what << " (a part of the control)";
+        EXPECT_EQ(TestDriver(engine).CanTap("Screen/OK"), c.reaches) << c.what;
+        screen->Destroy();
+        cover->Destroy();
+        engine.RunFrames(1);
+    }
+}
+
 TEST_F(EngineFixture, ABlockingPanelOnAHigherLayerSwallowsTaps) {
     Button* b = MakeButton(engine, "button");
     int clicks = 0;
-    b->AddOnClick([&] { ++clicks; });
+    b->onClick.Add(b, [&] { ++clicks; });
     Node* blocker = engine.CreateNode("blocker");
     blocker->drawLayer = 100;
     blocker->Stretch();

@@ -7,6 +7,7 @@
 #include "rules/DailySupplies.h"
 #include "rules/DaysPlayed.h"
 #include "rules/InstanceCard.h"
+#include "content/SuppliesTuning.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -281,6 +282,34 @@ TEST_F(DaysTest, CreditingAnEarlierDayLeavesTodayPending) {
     EXPECT_FALSE(calendar.pendingDailyPlayReward());
 }
 
+TEST_F(DaysTest, AReturnFromTheBackgroundChecksTheDateAtOnce) {
+    _clock->SetLocalNow(LocalDay(2026, 3, 7, 20, 0, 0));
+    Player player;  // credits today
+    CalendarManager calendar;
+    calendar.ReturnedFromBackground();
+    calendar.BeginDailyTracking();
+    calendar.ReturnedFromBackground();
+    EXPECT_FALSE(calendar.pendingDailyPlayReward()) << "nothing before the tracking's first check";
+    calendar.UpdateDailyTracking(true);
+    EXPECT_FALSE(calendar.pendingDailyPlayReward());
+
+    // The wall clock moved on a day while the running time stood still (a suspended phone).
+    _clock->JumpWallClock(TimeSpan(kTicksPerDay));
+    calendar.UpdateDailyTracking(true);
+    EXPECT_FALSE(calendar.pendingDailyPlayReward()) << "the running-time wait is not over";
+    calendar.ReturnedFromBackground();
+    EXPECT_TRUE(calendar.pendingDailyPlayReward()) << "the new day is seen on the return";
+    calendar.CreditPlayForDay(CalendarManager::LocalDateNow());
+
+    // The next check is counted from the return: ten seconds after the coming midnight.
+    _clock->AdvanceSeconds(4 * 3600 - 1);
+    calendar.UpdateDailyTracking(true);
+    EXPECT_FALSE(calendar.pendingDailyPlayReward());
+    _clock->AdvanceSeconds(11);
+    calendar.UpdateDailyTracking(true);
+    EXPECT_TRUE(calendar.pendingDailyPlayReward());
+}
+
 TEST_F(DaysTest, TheDebugActionOffersTheDailyScreenAgainOnlyInNonShippingBuilds) {
     Player player;
     CalendarManager calendar;
@@ -311,4 +340,17 @@ TEST_F(DaysTest, AStoreWhoseRecordDidNotReadGetsANewCalendar) {
     EXPECT_TRUE(log.HasWarningContaining("days-played"));
 }
 
+} // namespace
+
+namespace {
+// Every free troop eats: the count comes from the collection itself, never from a hook that
+// nobody connected (the daily report once charged nothing at all for that reason).
+TEST_F(DaysTest, TheDailyConsumptionCountsTheFreeTroopsOfTheCollection) {
+    LoadTestCatalogue();
+    std::vector<std::shared_ptr<InstanceCard>> troops;
+    for (int i = 0; i < 4; ++i) troops.push_back(GiveAlive("rifleman"));
+    EXPECT_EQ(SuppliesTuning::SuppliesUsedForDaysSurvived(2), 24);
+    troops[0]->SetOccupied(true);  // one away on a mission
+    EXPECT_EQ(SuppliesTuning::SuppliesUsedForDaysSurvived(2), 18);
+}
 } // namespace

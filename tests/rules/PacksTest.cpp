@@ -85,6 +85,31 @@ TEST_F(PacksTest, SlotsThatGiveNoCardAreSkipped) {
     EXPECT_TRUE(empty->cardsRemainingInPack.empty());
 }
 
+// Packs that draw only from each other are refused when the recipes are made; a slot that
+// draws from itself beside a card, or a ring of pools made in code, is cut off deep down.
+TEST_F(PacksTest, DrawingNeverRecursesWithoutBound) {
+    JSON_Loader::ResetAllCatalogues();
+    LogCapture log;
+    LoadTestCatalogue(R"([{"packname":"cyc_a","draw":1,"id":"cyc_b","weight":1},
+        {"packname":"cyc_b","draw":1,"id":"cyc_a","weight":1},
+        {"packname":"spiral","draw":1,"id":"spiral","weight":1000},
+        {"packname":"spiral","draw":1,"id":"pipe","weight":1}])");
+    for (const char* name : {"cyc_a", "cyc_b"}) {
+        auto pack = CardPack::AssembleCardPack(name);
+        ASSERT_NE(pack, nullptr) << name;
+        EXPECT_TRUE(pack->cardsRemainingInPack.empty()) << name;
+    }
+    auto spiral = Tally(*CardDB::GetCardPool("spiral.1"), 200);
+    EXPECT_EQ(spiral["(none)"] + spiral["pipe"], 200);
+    EXPECT_GT(spiral["(none)"], 100);
+    EXPECT_TRUE(log.HasWarning("DrawCard : pools lead into each other deeper than 64 levels at spiral.1 ; no card drawn"));
+
+    auto ring = CardPool::CreateNode("ring");
+    ring->AddCardDrawPair(ring, 1);
+    EXPECT_EQ(ring->DrawCard(), nullptr);
+    ring->_pools.clear();
+}
+
 TEST_F(PacksTest, NodeWeightsSetTheOdds) {
     constexpr int kDraws = 8000;
     auto odds = Tally(*CardDB::GetCardPool("odds.1"), kDraws);
@@ -241,6 +266,23 @@ TEST_F(PacksTest, RevealingSendsEachTypeWhereItBelongsAndTheLastCardEndsThePack)
     EXPECT_TRUE(pack->cardsRemainingInPack.empty());
     EXPECT_EQ(CardDB::GetPendingRewardPack(pack->key()), nullptr);
     EXPECT_EQ(Player::Current().supplies(), 10);
+}
+
+// Bad content can put a machine in a pack the player gets; revealed (or granted straight into
+// the camp) it must not become one of the player's cards.
+TEST_F(PacksTest, AnAshgridMachineInAPackDoesNotJoinTheCamp) {
+    auto machine = CardDB::GetBaseCard("crawler")->CreateInstanceCard(-1);
+    auto pack = CardPack::AssembleCardPack(machine);
+    CardDB::AddToPendingPacks(pack);
+    LogCapture log;
+    pack->UpdateForCardRevealed(machine->key());
+    EXPECT_TRUE(log.HasWarning("AddToMyCards_alive : an Ashgrid machine does not join the camp : crawler " +
+                               machine->key().ToString()));
+    EXPECT_EQ(CardDB::GetInstanceCard(machine->key()), nullptr);
+    EXPECT_TRUE(CardDB::GetMyCardsByType_Alive(CardType::Ashgrid).empty());
+    EXPECT_EQ(CardDB::myCards_alive()->size(), 0u);
+    EXPECT_EQ(pack->revealedCardsInPack, std::vector<Guid>{machine->key()});
+    EXPECT_EQ(CardDB::GetPendingRewardPack(pack->key()), nullptr);
 }
 
 TEST_F(PacksTest, RevealingAnUnknownCardOnlyMovesItToTheRevealedList) {

@@ -17,10 +17,10 @@
 #include "platform/Node.h"
 #include "platform/SceneManager.h"
 #include "shell/BackgroundManager.h"
-#include "shell/ImageManager.h"
+#include "platform/ImageManager.h"
 #include "shell/LaunchFlowManager.h"
-#include "shell/ManagerRoot.h"
-#include "shell/PersistAcrossLoads.h"
+#include "platform/ManagerRoot.h"
+#include "platform/PersistAcrossLoads.h"
 #include "shell/ResourceManager.h"
 
 using namespace korvane;
@@ -120,7 +120,7 @@ TEST_F(ShellFixture, ReturnFromTheBackgroundRelaunchesOnlyAfterMoreThanADay) {
     auto* lf = Make<LaunchFlowManager>("launch");
     auto* bg = Make<BackgroundManager>("background");
     int backCalls = 0;
-    bg->AddOnBackFromBackground([&] { ++backCalls; });
+    bg->OnBackFromBackground.Add(bg, [&] { ++backCalls; });
 
     struct Case {
         const char* what;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -33,7 +35,7 @@ class CombatTool : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = fs::path(::testing::TempDir()) / ("korvane_combattool_" + std::string(info->name()));
+        _dir = fs::path(::testing::TempDir()) / ("korvane_combattool_" + std::to_string(::getpid()) + "_" + std::string(info->name()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
     }

@@ -151,7 +151,7 @@ TEST(ContentCheckTool, BrokenCopiesFailWithTheirFindings) {
                  return true;
              });
          },
-         {"error: mission (1) rewards names a pack recipe that does not exist : no_such_pack"}},
+         {"error: MISSION1: mission (1) rewards names a pack recipe that does not exist : no_such_pack"}},
         {"unlock of a missing mission",
          [](const ShippedCopy& c) {
              return c.EditEntries("missions", "Missions", [](Json& e) {
@@ -160,7 +160,7 @@ TEST(ContentCheckTool, BrokenCopiesFailWithTheirFindings) {
                  return true;
              });
          },
-         {"error: mission (1) mission_unlock_failure names a mission that does not exist : 'no_such_mission'"}},
+         {"error: MISSION1: mission (1) mission_unlock_failure names a mission that does not exist : 'no_such_mission'"}},
         {"stray space in a card",
          [](const ShippedCopy& c) {
              bool done = false;
@@ -172,7 +172,7 @@ TEST(ContentCheckTool, BrokenCopiesFailWithTheirFindings) {
              });
              return done;
          },
-         {"warning: !!! Stray whitespace in data for card (mre_crate ) : key (ID) : 'mre_crate '"}},
+         {"warning: CRATEFILE: !!! Stray whitespace in data for card (mre_crate ) : key (ID) : 'mre_crate '"}},
         {"missing art",
          [](const ShippedCopy& c) {
              std::string asset;
@@ -182,7 +182,7 @@ TEST(ContentCheckTool, BrokenCopiesFailWithTheirFindings) {
              });
              return !asset.empty() && fs::remove(c.art() + "/" + asset + ".svg");
          },
-         {"warning: card (mre_crate) references base image which isn't in project : ASSET"}},
+         {"warning: CRATEFILE: card (mre_crate) references base image which isn't in project : ASSET"}},
         {"a file that is not JSON",
          [](const ShippedCopy& c) {
              c.WriteText(c.Files("missions").front(), "{ not json");
@@ -198,6 +198,15 @@ TEST(ContentCheckTool, BrokenCopiesFailWithTheirFindings) {
             return false;
         });
         std::string missions = copy.Files("missions").front();
+        // The files the findings name.
+        std::string crateFile, mission1File;
+        for (const std::string& f : copy.Files("cards"))
+            if (copy.Read(f).dump().find(R"("ID":"mre_crate")") != std::string::npos) crateFile = f;
+        for (const std::string& f : copy.Files("missions")) {
+            std::string text = copy.Read(f).dump();
+            if (text.find(R"("id":"1")") != std::string::npos || text.find(R"("id":1,)") != std::string::npos)
+                mission1File = f;
+        }
         ASSERT_TRUE(c.damage(copy)) << c.what << ": nothing to break in the shipped content";
         ToolRun run = RunTool("content check " + copy.content());
         std::string output;
@@ -205,7 +214,8 @@ TEST(ContentCheckTool, BrokenCopiesFailWithTheirFindings) {
         EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << output;
         for (std::string line : c.expected) {
             for (auto [mark, value] : {std::pair<std::string, std::string>{"ASSET", asset},
-                                       {"CONTENT", copy.content()}, {"MISSIONS", missions}})
+                                       {"CONTENT", copy.content()}, {"MISSIONS", missions},
+                                       {"CRATEFILE", crateFile}, {"MISSION1", mission1File}})
                 if (auto at = line.find(mark); at != std::string::npos) line.replace(at, mark.size(), value);
             EXPECT_TRUE(Has(run, line)) << c.what << ": no line '" << line << "' in\n" << output;
         }
@@ -220,4 +230,24 @@ TEST(ContentCheckTool, MissingDirectoryFails) {
     ToolRun run = RunTool("content check /nonexistent/korvane/content");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Has(run, "error: content manifest not found : /nonexistent/korvane/content/manifest.json"));
+}
+
+TEST(ContentCheckTool, DeeplyNestedValuesAreFindingsNotACrash) {
+    ShippedCopy copy;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string file = copy.Files("cards").front();
+    Json cards = copy.Read(file);
+    // Spliced in as text: building the value in the test would walk it.
+    std::string text = cards.dump();
+    size_t open = text.find('[');
+    ASSERT_NE(open, std::string::npos);
+    copy.WriteText(file, text.substr(0, open + 1) + R"({"ID":"deep","CardType":"Tool","Asset":)" + deep + "}," +
+                             text.substr(open + 1));
+    ToolRun run = RunTool("content check " + copy.content());
+    std::string output;
+    for (const auto& l : run.lines) output += l.substr(0, 300) + "\n";
+    EXPECT_EQ(run.exitCode, 1) << output;
+    EXPECT_TRUE(Has(run, "warning: " + file + ": JSON nested deeper than 256 levels : the deeper levels are left out"))
+        << output;
+    for (const auto& l : run.lines) EXPECT_LT(l.size(), 5000u) << l.substr(0, 300);
 }

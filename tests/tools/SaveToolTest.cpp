@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -29,7 +31,7 @@ class SaveTool : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = fs::path(::testing::TempDir()) / ("korvane_savetool_" + std::string(info->name()));
+        _dir = fs::path(::testing::TempDir()) / ("korvane_savetool_" + std::to_string(::getpid()) + "_" + std::string(info->name()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
     }
@@ -135,6 +137,26 @@ TEST_F(SaveTool, DumpShowsKindsAndValuesWithRecordsExpanded) {
                   }())
             << "keys in the save's order";
     }
+}
+
+// A damaged save may hold a record nested far deeper than the stack allows to walk, directly
+// or inside a record's text; the dump shows such a value as the warnings quote it.
+TEST_F(SaveTool, DumpShowsDeeplyNestedRecordsInShort) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string plain = kPlain + " ;;; key_player_DaysPlayed ::: " + deep + " ::: DaysPlayed" +
+                              " ;;; key_player_PlayerCards_demolished ::: [\"" + deep + "\"] ::: " + kCardType +
+                              " ;;; key_player_PlayerCards_unrevealed ::: [" + deep + "] ::: " + kCardType;
+    WriteFile(Path("PlayerPrefs.txt"), plain);
+    SaveToolRun r = Tool("save dump " + Q("PlayerPrefs.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
+    Json j = Json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << r.out.substr(0, 2000);
+    const std::string quoted = std::string(16, '[') + "[...]" + std::string(16, ']');
+    EXPECT_EQ(j["key_player_DaysPlayed"]["value"], quoted);
+    EXPECT_EQ(j["key_player_PlayerCards_demolished"]["value"], Json::array({quoted}));
+    EXPECT_EQ(j["key_player_PlayerCards_unrevealed"]["value"], Json::array({quoted}));
+    EXPECT_EQ(j["key_player_PlayerCards_alive"]["value"][0]["instanceRank"], 7) << "the rest as ever";
+    EXPECT_LT(r.out.size(), 10000u);
 }
 
 TEST_F(SaveTool, CheckPassesCleanSavesAndFailsDamagedOnes) {

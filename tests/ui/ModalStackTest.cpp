@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include "platform/Tween.h"
+
 using namespace korvane;
 using namespace korvane::testing;
 
@@ -23,7 +25,7 @@ protected:
         b = MakeScreen("eSettings_Credits", "B");
         c = MakeScreen("eGenericMessage", "C");
         StartModalManager({a, b, c});
-        modals->AddOnRemovingLastModal([this] {
+        modals->OnRemovingLastModal.Add(modals, [this] {
             ++lastModalRemovals;
             journal.push_back("OnRemovingLastModal");
         });
@@ -102,8 +104,8 @@ TEST_F(ModalStackTest, CompoundPops) {
          {"C.RequestDeactivate"},
          &ModalStackTest::b},
     };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (auto& step : cases) {
+        SCOPED_TRACE(step.name);
         modals->PopAllModals();
         Frames(30);
         modals->PushModal(eModals::eSettings_Top);
@@ -111,9 +113,9 @@ TEST_F(ModalStackTest, CompoundPops) {
         modals->PushModal(eModals::eGenericMessage);
         Frames(15);
         journal.clear();
-        c.exit(*modals);
-        EXPECT_EQ(journal, c.expectedJournal);
-        EXPECT_EQ(modals->topModal(), c.expectedTop ? this->*c.expectedTop : nullptr);
+        step.exit(*modals);
+        EXPECT_EQ(journal, step.expectedJournal);
+        EXPECT_EQ(modals->topModal(), step.expectedTop ? this->*step.expectedTop : nullptr);
     }
 }
 
@@ -125,6 +127,72 @@ TEST_F(ModalStackTest, ForwardFromTheOnlyScreenLetsTheHubRefreshThenShowsTheNext
     EXPECT_EQ(journal, (std::vector<std::string>{"A.RequestDeactivate", "OnRemovingLastModal", "C.Refresh"}));
     EXPECT_EQ(modals->topModal(), c);
     EXPECT_EQ(lastModalRemovals, 1);
+}
+
+namespace {
+// A hub widget that rebuilds its lists when the last screen goes.
+class HubList : public Component {
+public:
+    int rebuilds = 0;
+    int* rebuildsSeen = nullptr;
+    void Start() override {
+        ModalManager::Instance()->OnRemovingLastModal.Add(this, [this] {
+            ++rebuilds;
+            ++*rebuildsSeen;
+        });
+    }
+};
+} // namespace
+
+TEST_F(ModalStackTest, AHubListThatWentHearsNoMoreOfTheLastScreenGoing) {
+    int rebuilds = 0;
+    Node* hub = engine->CreateNode("Hub");
+    auto* list = hub->AddComponent<HubList>();
+    list->rebuildsSeen = &rebuilds;
+    Frames(1);
+    modals->PushModal(eModals::eSettings_Top);
+    Frames(15);
+    modals->PopModal();
+    EXPECT_EQ(rebuilds, 1);
+    hub->Destroy();
+    Frames(1);
+    modals->PushModal(eModals::eSettings_Top);
+    Frames(15);
+    modals->PopModal();
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(lastModalRemovals, 2) << "the fixture's own listener still hears it";
+}
+
+namespace {
+// A screen that slides its panel in and counts up a figure as it enters.
+class SlidingBody : public RecordingBody {
+public:
+    float shown = 0;
+    void RefreshOnEachEntry() override {
+        RecordingBody::RefreshOnEachEntry();
+        node()->anchoredPosition = {0, 200};
+        Tweens::Move(node(), {0, 0}, 0.5f);
+        Tweens::Value(this, 0, 42, 0.5f, [this](float v) { shown = v; });
+    }
+};
+} // namespace
+
+TEST_F(UiFixture, TweensAScreenStartsOnEntryKeepRunning) {
+    Node* canvas = engine->CreateNode("Screens");
+    canvas->Stretch();
+    Node* panel = canvas->CreateChild("Sliding", false);
+    panel->Stretch();
+    panel->AddComponent<CanvasGroup>();
+    auto* modal = panel->AddComponent<Modal>();
+    modal->myModalNameAsString = "eSettings_Top";
+    auto* body = panel->AddComponent<SlidingBody>();
+    StartModalManager({modal});
+    modals->PushModal(eModals::eSettings_Top);
+    Frames(40);
+    EXPECT_FLOAT_EQ(panel->anchoredPosition.y, 0.0f);
+    EXPECT_FLOAT_EQ(body->shown, 42.0f);
+    EXPECT_FLOAT_EQ(modal->group()->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(panel->localScale.x, 1.0f);
 }
 
 TEST_F(ModalStackTest, PushesThatChangeNothing) {

@@ -98,7 +98,7 @@ protected:
     void StartModalManager(std::vector<Modal*> screens) {
         Node* n = engine->CreateNode("ModalManager", nullptr, false);
         modals = n->AddComponent<ModalManager>();
-        modals->maModals = std::move(screens);
+        modals->maModals.assign(screens.begin(), screens.end());
         n->SetActive(true);
         engine->RunFrames(1);
     }

@@ -10,6 +10,8 @@ linear gradients in user space. No text, filters, <use> or external references.
 Usage: make_art.py [CONTENT_DIR] [OUT_DIR]   (defaults: assets/content, assets/art)
 Only the standard library is needed. The output is committed with the script.
 """
+import glob
+import importlib.util
 import json
 import math
 import os
@@ -787,6 +789,8 @@ MISSION_SCENES = {
     'mission_ash_camp': ('ash', 'tents'), 'mission_spire': ('dusk', 'spire'),
     'mission_hollow_return': ('dawn', 'hollow'), 'mission_after_grid': ('dawn', 'valley'),
     'mission_night_patrol': ('night', 'patrol'), 'mission_supply_run': ('day', 'depot'),
+    'mission_hill_retreat': ('dusk', 'trail'), 'mission_gate_repair': ('dawn', 'gate'),
+    'mission_slag_heaps': ('ash', 'foundry'), 'mission_lake_ridge': ('dusk', 'dam'),
 }
 
 
@@ -1180,10 +1184,37 @@ def main():
         images.setdefault(m['graphic'], mission_art(m['graphic'], random.Random(m['graphic'])))
     for name, text in furniture_art().items():
         images.setdefault(name, text)
+    # The interface's own art lives in art_*.py beside this script, one module per area; a
+    # module may also give skeletal animations (name -> the JSON of our skeletal format).
+    skeletons = {}
+    for module in sorted(glob.glob(os.path.join(HERE, 'art_*.py'))):
+        spec = importlib.util.spec_from_file_location(os.path.basename(module)[:-3], module)
+        mod = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(mod)
+        for name, text in mod.images().items():
+            if name in images:
+                sys.exit('%s draws %s, which is drawn already' % (os.path.basename(module), name))
+            images[name] = text
+        for name, data in (mod.skeletons() if hasattr(mod, 'skeletons') else {}).items():
+            if name in skeletons:
+                sys.exit('%s makes the skeleton %s, which is made already' % (os.path.basename(module), name))
+            # A module may write its skeletons in a text form of its own.
+            skeletons[name] = (data, getattr(mod, 'skeleton_text', None))
     for name, text in sorted(images.items()):
         with open(os.path.join(out_dir, name + '.svg'), 'w') as fh:
             fh.write(text)
     print('%d images written to %s' % (len(images), out_dir))
+    if skeletons:
+        skeleton_dir = os.path.join(os.path.dirname(os.path.normpath(out_dir)), 'skeletons')
+        os.makedirs(skeleton_dir, exist_ok=True)
+        for name, (data, text) in sorted(skeletons.items()):
+            with open(os.path.join(skeleton_dir, name + '.json'), 'w') as fh:
+                if text:
+                    fh.write(text(data))
+                else:
+                    json.dump(data, fh, indent=1)
+                    fh.write('\n')
+        print('%d skeletons written to %s' % (len(skeletons), skeleton_dir))
 
 
 if __name__ == '__main__':

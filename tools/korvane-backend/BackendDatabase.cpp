@@ -1,74 +1,32 @@
 #include "BackendDatabase.h"
 
-#include <sqlite3.h>
+#include <sys/random.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <tuple>
 
-#include "core/Utility.h"
+#include "PostgresConnection.h"
+#include "ServerClock.h"
+#include "SqliteConnection.h"
 
 namespace korvane::server {
 
 namespace {
 
-// A prepared statement that finalises itself.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : _db(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr) != SQLITE_OK) _stmt = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool ok() const { return _stmt != nullptr; }
-    Statement& Bind(int index, const std::string& text) {
-        if (_stmt) sqlite3_bind_text(_stmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step() { return _stmt ? sqlite3_step(_stmt) : SQLITE_ERROR; }
-    std::string Text(int column) const {
-        const unsigned char* t = sqlite3_column_text(_stmt, column);
-        int n = sqlite3_column_bytes(_stmt, column);
-        return t ? std::string(reinterpret_cast<const char*>(t), size_t(n)) : std::string();
-    }
-    void Reset() {
-        if (_stmt) {
-            sqlite3_reset(_stmt);
-            sqlite3_clear_bindings(_stmt);
-        }
-    }
-    std::string Error() const { return sqlite3_errmsg(_db); }
-
-private:
-    sqlite3* _db;
-    sqlite3_stmt* _stmt = nullptr;
+// The schema, one version after another. Each step runs once per database, in one
+// transaction with its record in schema_migrations; a step once released is never
+// changed, only followed by a new one. Statements suit both stores. Version 1 is the
+// schema of the first server build, whose files have the tables and no record of versions.
+struct Migration {
+    int version;
+    std::vector<const char*> statements;
 };
 
-// Rolls back unless committed, so every early return leaves the file as it was.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : _db(db) {
-        _open = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Transaction() {
-        if (_open) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    bool open() const { return _open; }
-    bool Commit() {
-        if (!_open) return false;
-        _open = false;
-        return sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-private:
-    sqlite3* _db;
-    bool _open = false;
-};
-
-const char* kSchema = R"SQL(
-CREATE TABLE IF NOT EXISTS players (
+const std::vector<Migration>& Migrations() {
+    static const std::vector<Migration> kMigrations = {
+        {1,
+         {R"SQL(CREATE TABLE IF NOT EXISTS players (
     title_id      TEXT NOT NULL,
     device_id     TEXT NOT NULL,
     player_id     TEXT NOT NULL UNIQUE,
@@ -77,227 +35,342 @@ CREATE TABLE IF NOT EXISTS players (
     created_at    TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
     last_login_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
     PRIMARY KEY (title_id, device_id)
-);
-CREATE TABLE IF NOT EXISTS title_data (
+))SQL",
+          R"SQL(CREATE TABLE IF NOT EXISTS title_data (
     title_id TEXT NOT NULL,
     key      TEXT NOT NULL,
     value    TEXT NOT NULL,
     PRIMARY KEY (title_id, key)
-);
-CREATE TABLE IF NOT EXISTS read_only_data (
+))SQL",
+          R"SQL(CREATE TABLE IF NOT EXISTS read_only_data (
     title_id  TEXT NOT NULL,
     device_id TEXT NOT NULL,
     key       TEXT NOT NULL,
     value     TEXT NOT NULL,
     PRIMARY KEY (title_id, device_id, key)
-);
-)SQL";
-
-} // namespace
-
-std::unique_ptr<BackendDatabase> BackendDatabase::Open(const std::string& path, std::string& error) {
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        error = "cannot open database " + path + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-        sqlite3_close(raw);
-        return nullptr;
-    }
-    std::unique_ptr<BackendDatabase> db(new BackendDatabase(raw));
-    // The command line may change the file while the server runs: wait for each other.
-    sqlite3_busy_timeout(raw, 3000);
-    if (!db->Exec("PRAGMA journal_mode=WAL", error) || !db->Exec(kSchema, error)) {
-        error = "cannot prepare database " + path + ": " + error;
-        return nullptr;
-    }
-    return db;
+))SQL"}},
+    };
+    return kMigrations;
 }
 
-BackendDatabase::~BackendDatabase() { sqlite3_close(_db); }
-
-bool BackendDatabase::Exec(const char* sql, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        error = message ? message : "unknown database error";
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
-}
-
-std::string BackendDatabase::NewPlayerId() {
-    Guid g = Utility::GetNewUID();
-    char buf[17];
-    for (int i = 0; i < 8; ++i) std::snprintf(buf + 2 * i, 3, "%02X", unsigned(g.bytes[size_t(i)]));
-    return std::string(buf, 16);
-}
-
-bool BackendDatabase::SetTitleData(const std::string& titleId, const std::string& key, const std::string& value,
-                                   std::string& error) {
-    Statement s(_db,
-                "INSERT INTO title_data (title_id, key, value) VALUES (?1, ?2, ?3) "
-                "ON CONFLICT (title_id, key) DO UPDATE SET value = excluded.value");
-    if (!s.ok() || s.Bind(1, titleId).Bind(2, key).Bind(3, value).Step() != SQLITE_DONE) {
-        error = s.Error();
-        return false;
-    }
-    return true;
-}
-
-bool BackendDatabase::SetReadOnlyData(const std::string& titleId, const std::string& deviceId, const std::string& key,
-                                      const std::string& value, std::string& error) {
-    Statement s(_db,
-                "INSERT INTO read_only_data (title_id, device_id, key, value) VALUES (?1, ?2, ?3, ?4) "
-                "ON CONFLICT (title_id, device_id, key) DO UPDATE SET value = excluded.value");
-    if (!s.ok() || s.Bind(1, titleId).Bind(2, deviceId).Bind(3, key).Bind(4, value).Step() != SQLITE_DONE) {
-        error = s.Error();
-        return false;
-    }
-    return true;
-}
-
-BackendDatabase::LoginOutcome BackendDatabase::Login(const BackendLoginRequest& request) {
-    LoginOutcome out;
-    Transaction tx(_db);
-    if (!tx.open()) {
-        out.error = "database busy";
-        return out;
-    }
-
-    Statement find(_db, "SELECT player_id FROM players WHERE title_id = ?1 AND device_id = ?2");
-    if (!find.ok()) {
-        out.error = "database error";
-        return out;
-    }
-    int rc = find.Bind(1, request.titleId).Bind(2, request.deviceId).Step();
-    if (rc == SQLITE_ROW) {
-        out.result.playerId = find.Text(0);
-        Statement touch(_db,
-                        "UPDATE players SET os = ?3, device_model = ?4, last_login_at = CURRENT_TIMESTAMP "
-                        "WHERE title_id = ?1 AND device_id = ?2");
-        if (touch.Bind(1, request.titleId).Bind(2, request.deviceId).Bind(3, request.os).Bind(4, request.deviceModel)
-                .Step() != SQLITE_DONE) {
-            out.error = "database error";
-            return out;
-        }
-    } else if (rc == SQLITE_DONE) {
-        if (!request.createAccount) {
-            out.httpStatus = 404;
-            out.error = "account not found";
-            return out;
-        }
-        Statement insert(_db,
-                         "INSERT INTO players (title_id, device_id, player_id, os, device_model) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5)");
-        // Identifiers are random; a clash with an existing one is drawn again.
-        bool inserted = false;
-        for (int attempt = 0; attempt < 8 && !inserted; ++attempt) {
-            std::string id = NewPlayerId();
-            insert.Reset();
-            int irc = insert.Bind(1, request.titleId)
-                          .Bind(2, request.deviceId)
-                          .Bind(3, id)
-                          .Bind(4, request.os)
-                          .Bind(5, request.deviceModel)
-                          .Step();
-            if (irc == SQLITE_DONE) {
-                inserted = true;
-                out.result.playerId = id;
-            } else if (irc != SQLITE_CONSTRAINT) {
-                out.error = "database error";
-                return out;
-            }
-        }
-        if (!inserted) {
-            out.error = "could not make a player identifier";
-            return out;
-        }
-        out.result.newlyCreated = true;
-    } else {
-        out.error = "database error";
-        return out;
-    }
-
-    Statement title(_db, "SELECT value FROM title_data WHERE title_id = ?1 AND key = ?2");
-    for (const auto& key : request.titleDataKeys) {
-        title.Reset();
-        int trc = title.Bind(1, request.titleId).Bind(2, key).Step();
-        if (trc == SQLITE_ROW) out.result.info.titleData[key] = title.Text(0);
-        else if (trc != SQLITE_DONE) {
-            out.error = "database error";
-            return out;
-        }
-    }
-    Statement readOnly(_db, "SELECT value FROM read_only_data WHERE title_id = ?1 AND device_id = ?2 AND key = ?3");
-    for (const auto& key : request.readOnlyDataKeys) {
-        readOnly.Reset();
-        int rrc = readOnly.Bind(1, request.titleId).Bind(2, request.deviceId).Bind(3, key).Step();
-        if (rrc == SQLITE_ROW) out.result.info.readOnlyData[key] = BackendUserDataRecord{readOnly.Text(0)};
-        else if (rrc != SQLITE_DONE) {
-            out.error = "database error";
-            return out;
-        }
-    }
-    if (!tx.Commit()) {
-        out.error = "database error";
-        return out;
-    }
-    out.httpStatus = 200;
+template <class T>
+StoreOutcome<T> Failure(const DbResult& r) {
+    StoreOutcome<T> out;
+    out.status = r.status == DbStatus::Unavailable ? StoreStatus::Unavailable : StoreStatus::Failed;
+    out.error = r.error;
     return out;
 }
 
-std::optional<BackendTitleData> BackendDatabase::AllTitleData(const std::string& titleId, std::string& error) {
-    Statement s(_db, "SELECT key, value FROM title_data WHERE title_id = ?1 ORDER BY key");
-    if (!s.ok()) {
-        error = s.Error();
-        return std::nullopt;
+template <class T>
+StoreOutcome<T> Success(T value) {
+    StoreOutcome<T> out;
+    out.status = StoreStatus::Ok;
+    out.value = std::move(value);
+    return out;
+}
+
+// Times are written by the server, in UTC, in the form SQLite's CURRENT_TIMESTAMP has.
+std::string UtcNow() {
+    const DateTime now = Clock::Get().UtcNow();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.Year(), now.Month(), now.Day(), now.Hour(),
+                  now.Minute(), now.Second());
+    return text;
+}
+
+// From the kernel: player identifiers of several processes at once never follow one seed.
+std::string NewPlayerId() {
+    unsigned char bytes[8] = {};
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n > 0) got += size_t(n);
     }
-    s.Bind(1, titleId);
-    BackendTitleData data;
-    for (;;) {
-        int rc = s.Step();
-        if (rc == SQLITE_ROW) {
-            data[s.Text(0)] = s.Text(1);
-        } else if (rc == SQLITE_DONE) {
-            return data;
-        } else {
-            error = s.Error();
-            return std::nullopt;
+    char text[17];
+    for (int i = 0; i < 8; ++i) std::snprintf(text + 2 * i, 3, "%02X", unsigned(bytes[i]));
+    return std::string(text, 16);
+}
+
+struct SchemaState {
+    bool present = false;  // the tables of some version are there
+    int version = 0;
+};
+
+bool ReadSchemaState(DatabaseConnection& c, SchemaState& state, std::string& error) {
+    DbResult versions = c.Execute(c.TableExistsQuery(), {"schema_migrations"});
+    if (!versions.ok()) {
+        error = versions.error;
+        return false;
+    }
+    if (!versions.rows.empty()) {
+        DbResult latest = c.Execute("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+        if (!latest.ok() || latest.rows.empty()) {
+            error = latest.ok() ? "no schema version" : latest.error;
+            return false;
         }
+        state.present = true;
+        state.version = std::atoi(latest.rows[0][0].c_str());
+        return true;
+    }
+    DbResult players = c.Execute(c.TableExistsQuery(), {"players"});
+    if (!players.ok()) {
+        error = players.error;
+        return false;
+    }
+    state.present = !players.rows.empty();
+    state.version = 0;
+    return true;
+}
+
+// Runs the migrations above `state` in one exclusive transaction, reading the version
+// again inside it: another process may have just done the same.
+bool ApplyMigrations(DatabaseConnection& c, std::string& error) {
+    DbResult begin = c.BeginExclusive();
+    if (!begin.ok()) {
+        error = begin.error;
+        return false;
+    }
+    auto fail = [&](const DbResult& r) {
+        error = r.error;
+        c.Execute("ROLLBACK");
+        return false;
+    };
+    DbResult table = c.Execute("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, "
+                               "applied_at TEXT NOT NULL)");
+    if (!table.ok()) return fail(table);
+    DbResult latest = c.Execute("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+    if (!latest.ok() || latest.rows.empty()) return fail(latest);
+    const int current = std::atoi(latest.rows[0][0].c_str());
+    for (const auto& m : Migrations()) {
+        if (m.version <= current) continue;
+        for (const char* statement : m.statements) {
+            DbResult r = c.Execute(statement);
+            if (!r.ok()) return fail(r);
+        }
+        DbResult record = c.Execute("INSERT INTO schema_migrations (version, applied_at) VALUES ($1, $2)",
+                                    {std::to_string(m.version), UtcNow()});
+        if (!record.ok()) return fail(record);
+    }
+    DbResult commit = c.Execute("COMMIT");
+    if (!commit.ok()) return fail(commit);
+    return true;
+}
+
+// `$first, $first+1, ...` for `count` parameters.
+std::string Placeholders(size_t first, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) out += (i ? ", $" : "$") + std::to_string(first + i);
+    return out;
+}
+
+} // namespace
+
+int BackendDatabase::LatestSchemaVersion() { return Migrations().back().version; }
+
+std::unique_ptr<BackendDatabase> BackendDatabase::Open(const std::string& address, const OpenOptions& options,
+                                                      std::string& error) {
+    ConnectionPool::Connect connect;
+    std::string name = address;
+    auto writeTurn = std::make_shared<std::timed_mutex>();
+    if (PostgresConnection::IsAddress(address)) {
+        name = PostgresConnection::Redacted(address);
+        connect = [address](std::string& why) -> std::unique_ptr<DatabaseConnection> {
+            return PostgresConnection::Open(address, why);
+        };
+    } else {
+        connect = [address, writeTurn](std::string& why) -> std::unique_ptr<DatabaseConnection> {
+            // Once the schema is there the file is, too; a file deleted under a running
+            // server is not made again empty.
+            return SqliteConnection::Open(address, false, SqliteConnection::Role::Later, writeTurn, why);
+        };
+    }
+
+    std::unique_ptr<DatabaseConnection> first;
+    if (PostgresConnection::IsAddress(address)) first = connect(error);
+    else first = SqliteConnection::Open(address, options.mayCreate, SqliteConnection::Role::First, writeTurn, error);
+    if (!first) return nullptr;
+
+    std::unique_ptr<BackendDatabase> db(new BackendDatabase(std::move(connect), options.maxConnections));
+    if (!db->PrepareSchema(*first, options, error)) {
+        error = name + ": " + error;
+        return nullptr;
+    }
+    db->_pool.Add(std::move(first));
+    return db;
+}
+
+bool BackendDatabase::PrepareSchema(DatabaseConnection& c, const OpenOptions& options, std::string& error) {
+    SchemaState state;
+    if (!ReadSchemaState(c, state, error)) return false;
+    _versionFound = state.version;
+    const int latest = LatestSchemaVersion();
+    if (!state.present && !options.mayCreate) {
+        error = "no Korvane backend data here (pass --create to make a new database)";
+        return false;
+    }
+    if (state.version > latest) {
+        error = "schema version " + std::to_string(state.version) + " is newer than this korvane-backend knows (" +
+                std::to_string(latest) + "): use a newer korvane-backend";
+        return false;
+    }
+    if (state.version == latest) return true;
+    if (!options.migrate) {
+        error = "schema version " + std::to_string(state.version) + " is older than this korvane-backend's (" +
+                std::to_string(latest) + "): run korvane-backend migrate first";
+        return false;
+    }
+    if (!ApplyMigrations(c, error)) {
+        error = "cannot bring the schema up to date: " + error;
+        return false;
+    }
+    return true;
+}
+
+template <class T, class Work>
+StoreOutcome<T> BackendDatabase::WithConnection(Work&& work) {
+    for (int attempt = 0;; ++attempt) {
+        std::string error;
+        auto lease = _pool.Acquire(error);
+        if (!lease) {
+            StoreOutcome<T> out;
+            out.status = StoreStatus::Unavailable;
+            out.error = error;
+            return out;
+        }
+        StoreOutcome<T> out = work(**lease);
+        // A connection kept from an earlier request may have been cut while it was idle (a
+        // database restart): the request is tried once more, on a new connection. So every
+        // request here is written to be safe to run twice.
+        if (attempt == 0 && lease->reused() && (**lease).broken() && out.status == StoreStatus::Unavailable) continue;
+        return out;
     }
 }
 
-std::optional<BackendDatabase::TitleSummary> BackendDatabase::Summary(const std::string& titleId, std::string& error) {
-    TitleSummary summary;
-    auto titleData = AllTitleData(titleId, error);
-    if (!titleData) return std::nullopt;
-    summary.titleData = std::move(*titleData);
+StoreOutcome<bool> BackendDatabase::SetTitleData(const std::string& titleId, const std::string& key,
+                                                 const std::string& value) {
+    return WithConnection<bool>([&](DatabaseConnection& c) {
+        DbResult r = c.Execute("INSERT INTO title_data (title_id, key, value) VALUES ($1, $2, $3) "
+                               "ON CONFLICT (title_id, key) DO UPDATE SET value = excluded.value",
+                               {titleId, key, value});
+        return r.ok() ? Success(true) : Failure<bool>(r);
+    });
+}
 
-    Statement players(_db,
-                      "SELECT device_id, player_id, created_at, last_login_at FROM players WHERE title_id = ?1 "
-                      "ORDER BY created_at, device_id");
-    players.Bind(1, titleId);
-    for (int rc = players.Step();; rc = players.Step()) {
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) {
-            error = players.Error();
-            return std::nullopt;
-        }
-        summary.players.push_back({players.Text(0), players.Text(1), players.Text(2), players.Text(3)});
-    }
+StoreOutcome<bool> BackendDatabase::SetReadOnlyData(const std::string& titleId, const std::string& deviceId,
+                                                    const std::string& key, const std::string& value) {
+    return WithConnection<bool>([&](DatabaseConnection& c) {
+        DbResult r = c.Execute("INSERT INTO read_only_data (title_id, device_id, key, value) VALUES ($1, $2, $3, $4) "
+                               "ON CONFLICT (title_id, device_id, key) DO UPDATE SET value = excluded.value",
+                               {titleId, deviceId, key, value});
+        return r.ok() ? Success(true) : Failure<bool>(r);
+    });
+}
 
-    Statement readOnly(_db, "SELECT device_id, key, value FROM read_only_data WHERE title_id = ?1 ORDER BY device_id, key");
-    readOnly.Bind(1, titleId);
-    for (int rc = readOnly.Step();; rc = readOnly.Step()) {
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) {
-            error = readOnly.Error();
-            return std::nullopt;
+StoreOutcome<BackendLoginResult> BackendDatabase::Login(const BackendLoginRequest& request) {
+    return WithConnection<BackendLoginResult>([&](DatabaseConnection& c) -> StoreOutcome<BackendLoginResult> {
+        BackendLoginResult result;
+        const std::string now = UtcNow();
+        auto touch = [&] {
+            return c.Execute("UPDATE players SET os = $3, device_model = $4, last_login_at = $5 "
+                             "WHERE title_id = $1 AND device_id = $2 RETURNING player_id",
+                             {request.titleId, request.deviceId, request.os, request.deviceModel, now});
+        };
+        DbResult existing = touch();
+        if (!existing.ok()) return Failure<BackendLoginResult>(existing);
+        if (!existing.rows.empty()) {
+            result.playerId = existing.rows[0][0];
+        } else {
+            if (!request.createAccount) {
+                StoreOutcome<BackendLoginResult> out;
+                out.status = StoreStatus::NotFound;
+                out.error = "account not found";
+                return out;
+            }
+            // One statement makes the account or finds it made: logins of one device at the
+            // same moment, in any process, make one account. Identifiers are random; one
+            // that another player already has is drawn again.
+            for (int attempt = 0; attempt < 8 && result.playerId.empty(); ++attempt) {
+                DbResult made = c.Execute(
+                    "INSERT INTO players (title_id, device_id, player_id, os, device_model, created_at, last_login_at) "
+                    "VALUES ($1, $2, $3, $4, $5, $6, $6) ON CONFLICT (title_id, device_id) DO NOTHING RETURNING player_id",
+                    {request.titleId, request.deviceId, NewPlayerId(), request.os, request.deviceModel, now});
+                if (made.status == DbStatus::Conflict) continue;
+                if (!made.ok()) return Failure<BackendLoginResult>(made);
+                if (!made.rows.empty()) {
+                    result.playerId = made.rows[0][0];
+                    result.newlyCreated = true;
+                    break;
+                }
+                DbResult other = touch();  // made by another login just now
+                if (!other.ok()) return Failure<BackendLoginResult>(other);
+                if (!other.rows.empty()) result.playerId = other.rows[0][0];
+            }
+            if (result.playerId.empty()) {
+                StoreOutcome<BackendLoginResult> out;
+                out.error = "could not make a player identifier";
+                return out;
+            }
         }
-        summary.readOnlyDataByDevice[readOnly.Text(0)][readOnly.Text(1)] = readOnly.Text(2);
-    }
-    return summary;
+
+        // The requested values of both kinds in one statement.
+        std::vector<std::string> params{request.titleId};
+        std::string sql;
+        if (!request.titleDataKeys.empty()) {
+            sql = "SELECT 't', key, value FROM title_data WHERE title_id = $1 AND key IN (" +
+                  Placeholders(params.size() + 1, request.titleDataKeys.size()) + ")";
+            params.insert(params.end(), request.titleDataKeys.begin(), request.titleDataKeys.end());
+        }
+        if (!request.readOnlyDataKeys.empty()) {
+            if (!sql.empty()) sql += " UNION ALL ";
+            params.push_back(request.deviceId);
+            sql += "SELECT 'r', key, value FROM read_only_data WHERE title_id = $1 AND device_id = $" +
+                   std::to_string(params.size()) + " AND key IN (" +
+                   Placeholders(params.size() + 1, request.readOnlyDataKeys.size()) + ")";
+            params.insert(params.end(), request.readOnlyDataKeys.begin(), request.readOnlyDataKeys.end());
+        }
+        if (!sql.empty()) {
+            DbResult values = c.Execute(sql, params);
+            if (!values.ok()) return Failure<BackendLoginResult>(values);
+            for (const auto& row : values.rows) {
+                if (row[0] == "t") result.info.titleData[row[1]] = row[2];
+                else result.info.readOnlyData[row[1]] = BackendUserDataRecord{row[2]};
+            }
+        }
+        return Success(std::move(result));
+    });
+}
+
+StoreOutcome<BackendTitleData> BackendDatabase::AllTitleData(const std::string& titleId) {
+    return WithConnection<BackendTitleData>([&](DatabaseConnection& c) {
+        DbResult r = c.Execute("SELECT key, value FROM title_data WHERE title_id = $1", {titleId});
+        if (!r.ok()) return Failure<BackendTitleData>(r);
+        BackendTitleData data;
+        for (const auto& row : r.rows) data[row[0]] = row[1];
+        return Success(std::move(data));
+    });
+}
+
+StoreOutcome<BackendDatabase::TitleSummary> BackendDatabase::Summary(const std::string& titleId) {
+    return WithConnection<TitleSummary>([&](DatabaseConnection& c) {
+        TitleSummary summary;
+        DbResult title = c.Execute("SELECT key, value FROM title_data WHERE title_id = $1", {titleId});
+        if (!title.ok()) return Failure<TitleSummary>(title);
+        for (const auto& row : title.rows) summary.titleData[row[0]] = row[1];
+
+        DbResult players = c.Execute(
+            "SELECT device_id, player_id, created_at, last_login_at FROM players WHERE title_id = $1", {titleId});
+        if (!players.ok()) return Failure<TitleSummary>(players);
+        for (const auto& row : players.rows) summary.players.push_back({row[0], row[1], row[2], row[3]});
+        // Sorted here, not by the store: the two stores order texts by different rules.
+        std::sort(summary.players.begin(), summary.players.end(), [](const PlayerRow& a, const PlayerRow& b) {
+            return std::tie(a.createdAt, a.deviceId) < std::tie(b.createdAt, b.deviceId);
+        });
+
+        DbResult readOnly = c.Execute("SELECT device_id, key, value FROM read_only_data WHERE title_id = $1", {titleId});
+        if (!readOnly.ok()) return Failure<TitleSummary>(readOnly);
+        for (const auto& row : readOnly.rows) summary.readOnlyDataByDevice[row[0]][row[1]] = row[2];
+        return Success(std::move(summary));
+    });
 }
 
 } // namespace korvane::server

@@ -92,26 +92,38 @@ void RegisterShapeKinds() {
     RegisterShapeKind(RecordKinds::kCardPackListTypeName, true, true);
 }
 
+// Deeper than this a record is shown as the warnings quote it: a damaged save may nest a value
+// far deeper than the stack allows to walk (and no record of ours is more than a few deep).
+constexpr int kMaxShownDepth = 64;
+
+bool TooDeepToShow(const Json& j, int depth) { return Utility_JSON::NestedDeeperThan(j, kMaxShownDepth - depth); }
+
 // Texts inside a record that are JSON objects or arrays themselves (time ranges, ...), expanded.
-void ExpandNested(Json& j) {
+// `depth` is how deep j sits in what is shown.
+void ExpandNested(Json& j, int depth) {
     if (j.is_string()) {
         const std::string& t = j.get_ref<const std::string&>();
         size_t first = t.find_first_not_of(" \t\r\n");
         if (first == std::string::npos || (t[first] != '{' && t[first] != '[')) return;
         Json inner = Utility_JSON::ParseOrDiscarded(t);
         if (inner.is_discarded() || !inner.is_structured()) return;
-        ExpandNested(inner);
+        if (TooDeepToShow(inner, depth)) {
+            j = Utility_JSON::QuoteForWarning(inner);
+            return;
+        }
+        ExpandNested(inner, depth);
         j = std::move(inner);
     } else if (j.is_structured()) {
-        for (auto& e : j) ExpandNested(e);
+        for (auto& e : j) ExpandNested(e, depth + 1);
     }
 }
 
 // A record's JSON text as JSON, or the text itself when it is not JSON.
-Json Expanded(const std::string& text) {
+Json Expanded(const std::string& text, int depth) {
     Json j = Utility_JSON::ParseOrDiscarded(text);
     if (j.is_discarded()) return Json(text);
-    ExpandNested(j);
+    if (TooDeepToShow(j, depth)) return Utility_JSON::QuoteForWarning(j);
+    ExpandNested(j, depth);
     return j;
 }
 
@@ -128,11 +140,14 @@ Json DumpValue(const UserData& reader, const UserData::RawEntry& e) {
         if (auto* f = std::get_if<float>(&*v)) return *f;
         if (auto* d = std::get_if<TimeSpan>(&*v)) return d->TotalMinutes();
     }
-    if (t == RecordKinds::kDaysPlayedTypeName) return Expanded(e.valueText);
+    if (t == RecordKinds::kDaysPlayedTypeName) return Expanded(e.valueText, 0);
     Json arr = Utility_JSON::ParseOrDiscarded(e.valueText);
     if (arr.is_array()) {
         Json out = Json::array();
-        for (const auto& el : arr) out.push_back(el.is_string() ? Expanded(el.get<std::string>()) : el);
+        for (const auto& el : arr) {
+            if (el.is_string()) out.push_back(Expanded(el.get<std::string>(), 1));
+            else out.push_back(TooDeepToShow(el, 1) ? Json(Utility_JSON::QuoteForWarning(el)) : el);
+        }
         return out;
     }
     return e.valueText;
@@ -180,7 +195,7 @@ void AddSaveCommands(CLI::App& app) {
             one["value"] = DumpValue(reader, e);
             out[e.key] = std::move(one);
         }
-        std::cout << out.dump(2) << "\n";
+        std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
     });
 
     auto* check = save->add_subcommand("check", "Load a save (encrypted or clear) as the game does; exit 0 when clean");

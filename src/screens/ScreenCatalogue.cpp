@@ -1,0 +1,47 @@
+#include "screens/ScreenCatalogue.h"
+
+#include "core/Utility.h"
+#include "screens/camp/Modal_ClientUpdate.h"
+#include "screens/camp/Modal_Daily_Top.h"
+#include "screens/camp/Modal_Debug_Top.h"
+#include "screens/camp/Modal_GenericMessage.h"
+#include "screens/camp/Modal_Settings_Credits.h"
+#include "screens/camp/Modal_Settings_Top.h"
+#include "screens/camp/Modal_Supplies_Status.h"
+#include "screens/camp/Modal_Troops_Store.h"
+#include "platform/Node.h"
+#include "ui/Modal.h"
+
+namespace korvane {
+
+// One line per screen; each screen's builder lives beside its body class.
+const std::vector<ScreenEntry>& ScreenCatalogue::Entries() {
+    static const std::vector<ScreenEntry> entries = {
+        {eModals::eDebug_Top, &Modal_Debug_Top::Build},
+        {eModals::eGenericMessage, &Modal_GenericMessage::Build},
+        {eModals::eDaily_Top, &Modal_Daily_Top::Build},
+        {eModals::eSettings_Top, &Modal_Settings_Top::Build},
+        {eModals::eSettings_Credits, &Modal_Settings_Credits::Build},
+        {eModals::eUpdate_ForcedOrOptional, &Modal_ClientUpdate::Build},
+        {eModals::eSupplies_Summary, &Modal_Supplies_Status::Build},
+        {eModals::eTroops_Store, &Modal_Troops_Store::Build},
+        {eModals::eTroops_Store_Confirmation, &Modal_Troops_Store_Confirmation::Build},
+        {eModals::eTroops_Store_CantAfford, &Modal_Troops_Store_CantAfford::Build},
+    };
+    return entries;
+}
+
+std::vector<Modal*> ScreenCatalogue::BuildAll(Node* modalLayer) {
+    std::vector<Modal*> frames;
+    for (const auto& e : Entries()) {
+        Modal* frame = e.build ? e.build(modalLayer) : nullptr;
+        if (!frame) {
+            Utility::DebugWarning("ScreenCatalogue", "the screen " + EnumNameString(e.name) + " was not built");
+            continue;
+        }
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+} // namespace korvane

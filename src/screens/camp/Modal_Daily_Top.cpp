@@ -1,0 +1,141 @@
+#include "screens/camp/Modal_Daily_Top.h"
+
+#include <algorithm>
+
+#include "content/CardDB.h"
+#include "content/SuppliesTuning.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Node.h"
+#include "rules/CalendarManager.h"
+#include "rules/CardPack.h"
+#include "rules/DaysPlayed.h"
+#include "state/Player.h"
+#include "ui/Modal.h"
+#include "ui/ModalManager.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/Strings.h"
+
+namespace korvane {
+
+namespace {
+Color LevelColour(int64_t supplies) {
+    auto c = SuppliesTuning::ColorForLevel(supplies);
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return Color{byte(c.r), byte(c.g), byte(c.b), 255};
+}
+
+// A counter: a big number over its caption, in a card of its own.
+Label* Counter(Node* parent, const std::string& name, const std::string& caption, const std::string& icon, float x) {
+    Node* card = Kit::Panel(parent, name, PanelStyle::eCard);
+    card->Place({0.5f, 0}, {x, 0}, {280, 300});
+    Image* pic = Kit::Picture(card, "Icon", icon);
+    pic->node()->Place({0.5f, 0}, {0, 24}, {84, 84});
+    Label* number = Kit::Text(card, "Value", TextClass::eDisplay, "0");
+    number->node()->Place({0.5f, 0}, {0, 118}, {250, 100});
+    Label* text = Kit::Text(card, "Caption", TextClass::eCaption, caption);
+    text->node()->Place({0.5f, 1}, {0, -22}, {250, 40});
+    return number;
+}
+} // namespace
+
+Modal* Modal_Daily_Top::Build(Node* modalLayer) {
+    auto parts = Kit::ModalScreen(modalLayer, eModals::eDaily_Top, Strings::Get("daily.header"), {660, 1060});
+    Label* days = Counter(parts.body, "DaysLived", Strings::Get("daily.days"), "icon_days", -150);
+    Label* supplies = Counter(parts.body, "Supplies", Strings::Get("daily.supplies"), "icon_supplies", 150);
+    Label* level = Kit::Text(parts.body, "SupplyLevel", TextClass::eHeader);
+    level->node()->Place({0.5f, 0}, {150, 310}, {280, 50});
+    Label* message = Kit::Text(parts.body, "Message", TextClass::eDisplay);
+    message->node()->Place({0.5f, 0}, {0, 400}, {600, 110});
+    Label* sub = Kit::Text(parts.body, "MessageSub", TextClass::eNumber);
+    sub->node()->Place({0.5f, 0}, {0, 520}, {600, 70});
+    sub->SetColor(Theme::kDanger);
+    Image* drop = Kit::Picture(parts.body, "DropArt", "card_back");
+    drop->node()->Place({0.5f, 0}, {0, 600}, {150, 188});
+    Button* action = Kit::MakeButton(parts.body, "SelectAction", Strings::Get("daily.open"), ButtonStyle::ePrimary,
+                                     "button_supplies");
+    action->node()->Place({0.5f, 1}, {0, 0}, {420, Theme::kButtonHeight});
+
+    auto* body = parts.root->AddComponent<Modal_Daily_Top>();
+    body->daysLivedLabel = days;
+    body->supplyCountLabel = supplies;
+    body->supplyLevelLabel = level;
+    body->messageText = message;
+    body->messageTextSub = sub;
+    body->actionButton = action;
+    body->dropArt = drop->node();
+    action->onClick.Add(body, [body] { body->SelectAction(); });
+    return parts.frame;
+}
+
+void Modal_Daily_Top::RefreshOnEachEntry() {
+    auto params = GetPassedInData<CalendarManager_ModalPassParams>();
+    DateTime day = params ? params->dayInQuestion : CalendarManager::LocalDateNow();
+    Player& player = Player::Current();
+    auto record = CalendarManager::PlayerDaysPlayed();
+    previousDaysSurvived = player.daysSurvived();
+    newDaysSurvived = record ? record->OffsetForDay(day) : previousDaysSurvived;
+    daysSinceLastPlay = newDaysSurvived - previousDaysSurvived;
+    previousSupplies = player.supplies();
+    consumedSupplies = SuppliesTuning::SuppliesUsedForDaysSurvived(daysSinceLastPlay);
+    newSupplies = std::max<int64_t>(0, previousSupplies - consumedSupplies);
+    _credited = false;
+    _collected = false;
+
+    if (Label* l = daysLivedLabel.get()) l->SetText(std::to_string(previousDaysSurvived));
+    if (Label* l = supplyCountLabel.get()) l->SetText(std::to_string(previousSupplies));
+    if (Label* l = supplyLevelLabel.get()) {
+        l->SetText(SuppliesTuning::StringForLevel(previousSupplies));
+        l->SetColor(LevelColour(previousSupplies));
+    }
+    if (Label* l = messageText.get()) l->SetText("");
+    if (Label* l = messageTextSub.get()) l->SetText("");
+    if (Button* b = actionButton.get()) b->node()->SetActive(false);
+    if (Node* d = dropArt.get()) d->SetActive(false);
+    StopSequence(_sequence);
+    _sequence = StartSequence(DailySequence());
+}
+
+Sequence Modal_Daily_Top::DailySequence() {
+    const DateTime day = [this] {
+        auto params = GetPassedInData<CalendarManager_ModalPassParams>();
+        return params ? params->dayInQuestion : CalendarManager::LocalDateNow();
+    }();
+    co_await Seconds{0.5};
+    if (Label* l = messageText.get()) l->SetText(Strings::Get("daily.survived"));
+    co_await Seconds{1.5};
+    if (Label* l = daysLivedLabel.get()) l->SetText(std::to_string(newDaysSurvived));
+    co_await Seconds{1.5};
+    if (Label* l = messageText.get()) l->SetText(Strings::Get("daily.consumed"));
+    if (Label* l = messageTextSub.get()) l->SetText(std::to_string(consumedSupplies));
+    co_await Seconds{1.0};
+    if (Label* l = messageTextSub.get()) l->SetText("");
+    if (Label* l = supplyCountLabel.get()) l->SetText(std::to_string(newSupplies));
+    co_await Seconds{1.5};
+    if (Label* l = messageText.get()) l->SetText("");
+    co_await Seconds{1.5};
+    if (Label* l = messageText.get()) l->SetText(Strings::Get("daily.found"));
+    if (Button* b = actionButton.get()) b->node()->SetActive(true);
+    if (Node* d = dropArt.get()) d->SetActive(true);
+    if (auto* calendar = CalendarManager::Instance()) calendar->CreditPlayForDay(day);
+    Player::Current().SpendSupplies(consumedSupplies);
+    _credited = true;
+}
+
+void Modal_Daily_Top::SelectAction() {
+    // The drop is collected once per visit, and only after the day was credited.
+    if (!_credited || _collected) return;
+    _collected = true;
+    auto pack = CardPack::AssembleCardPack(SuppliesTuning::RewardPackKeyForLevel(previousSupplies));
+    if (!pack)
+        pack = CardPack::CombinePacks(CardPack::AssembleCardPack("threeTroops"),
+                                      CardPack::AssembleCardPack(CardDB::DrawSuppliesCard(15)));
+    if (!pack) return;
+    CardDB::AddToPendingPacks(pack);
+    if (auto* modals = ModalManager::Instance())
+        modals->PushModal(eModals::eUnwrapCards,
+                          UnwrapCards_ModalPassParams::CreateParams(pack->key(), ExitDestination::ePopTwo));
+}
+
+} // namespace korvane

@@ -1,0 +1,69 @@
+#include "screens/camp/Modal_Debug_Top.h"
+
+#include "content/CardDB.h"
+#include "content/MissionDB.h"
+#include "platform/Button.h"
+#include "platform/Node.h"
+#include "rules/CalendarManager.h"
+#include "rules/InstanceCard.h"
+#include "state/Player.h"
+#include "ui/Modal.h"
+#include "ui/ModalManager.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/Strings.h"
+
+namespace korvane {
+
+Modal* Modal_Debug_Top::Build(Node* modalLayer) {
+    auto parts = Kit::ModalScreen(modalLayer, eModals::eDebug_Top, Strings::Get("debug.header"), {660, 1000});
+    auto* body = parts.root->AddComponent<Modal_Debug_Top>();
+    struct Entry {
+        const char* op;
+        const char* key;
+        ButtonStyle style;
+        void (Modal_Debug_Top::*fn)();
+    };
+    const Entry entries[] = {
+        {"SelectExamineCards", "debug.cards", ButtonStyle::eSecondary, &Modal_Debug_Top::SelectExamineCards},
+        {"RequestDailyPlayFlow", "debug.daily", ButtonStyle::eSecondary, &Modal_Debug_Top::RequestDailyPlayFlow},
+        {"GetSomeSupplies", "debug.supplies", ButtonStyle::eSecondary, &Modal_Debug_Top::GetSomeSupplies},
+        {"SkipTravelTime", "debug.travel", ButtonStyle::eSecondary, &Modal_Debug_Top::SkipTravelTime},
+        {"KillSomeTroops", "debug.kill", ButtonStyle::eDanger, &Modal_Debug_Top::KillSomeTroops},
+    };
+    float y = 0;
+    for (const auto& e : entries) {
+        Button* b = Kit::MakeButton(parts.body, e.op, Strings::Get(e.key), e.style);
+        b->node()->Place({0.5f, 0}, {0, y}, {600, Theme::kButtonHeight});
+        auto fn = e.fn;
+        b->onClick.Add(body, [body, fn] { (body->*fn)(); });
+        y += Theme::kButtonHeight + Theme::kGap;
+    }
+    Button* back = Kit::MakeButton(parts.body, "SelectBack", Strings::Get("common.back"), ButtonStyle::ePrimary,
+                                   "button_cancel");
+    back->node()->Place({0.5f, 1}, {0, 0}, {360, Theme::kButtonHeight});
+    back->onClick.Add(body, [body] { body->SelectBack(); });
+    return parts.frame;
+}
+
+void Modal_Debug_Top::SelectBack() {
+    if (auto* modals = ModalManager::Instance()) modals->PopModal();
+}
+
+void Modal_Debug_Top::SelectExamineCards() {
+    if (auto* modals = ModalManager::Instance()) modals->PushModal(eModals::eDebug_CheckCards);
+}
+
+void Modal_Debug_Top::RequestDailyPlayFlow() {
+    if (auto* calendar = CalendarManager::Instance()) calendar->FakePendingUncollectedForToday();
+}
+
+void Modal_Debug_Top::KillSomeTroops() {
+    for (const auto& troop : CardDB::GetAvailableTroops())
+        if (troop) troop->DemolishCard();
+}
+
+void Modal_Debug_Top::GetSomeSupplies() { Player::Current().GrantSupplies(1000); }
+
+void Modal_Debug_Top::SkipTravelTime() { MissionDB::DebugSkipTravelTime(); }
+
+} // namespace korvane

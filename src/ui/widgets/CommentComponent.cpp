@@ -1,0 +1,7 @@
+#include "ui/widgets/CommentComponent.h"
+
+namespace korvane {
+
+void CommentComponent::Awake() { SetEnabled(false); }
+
+} // namespace korvane

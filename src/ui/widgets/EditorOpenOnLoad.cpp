@@ -1,0 +1,7 @@
+#include "ui/widgets/EditorOpenOnLoad.h"
+
+namespace korvane {
+
+void EditorOpenOnLoad::Awake() {}
+
+} // namespace korvane

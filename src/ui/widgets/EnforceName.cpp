@@ -1,0 +1,7 @@
+#include "ui/widgets/EnforceName.h"
+
+namespace korvane {
+
+void EnforceName::Awake() { SetEnabled(false); }
+
+} // namespace korvane
