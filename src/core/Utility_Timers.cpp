@@ -1,6 +1,7 @@
 #include "core/Utility_Timers.h"
 
 #include "core/Clock.h"
+#include "core/FixedOrderReader.h"
 #include "core/GlobalSettings.h"
 #include "core/LogText.h"
 #include "core/Utility_JSON.h"
@@ -119,7 +120,19 @@ std::optional<DateTime> TimeRange::ReadStoredInstant(const std::string& text) {
     return DateTime(dt->ticks, DateTimeKind::eUtc);
 }
 
+void TimeRange::ReadFixedOrder(FixedOrderReader& r, TimeRange& out) {
+    static const FixedOrderLiteral kOpen("{\"startTime\":\""), kMiddle("\",\"finishTime\":\""), kClose("\"}");
+    DateTime start, finish;
+    r.Literal(kOpen).GeneralDateTime(start, DateTimeKind::eUtc).Literal(kMiddle);
+    r.GeneralDateTime(finish, DateTimeKind::eUtc).Literal(kClose);
+    if (r.ok()) out = TimeRange(start, finish);
+}
+
 TimeRange TimeRange::FromJSON(const std::string& instr, int /*sourceVersion*/) {
+    FixedOrderReader fast(instr, TextLevel{});
+    TimeRange range;
+    ReadFixedOrder(fast, range);
+    if (fast.AtEnd()) return range;
     Json parsed = Utility_JSON::ParseOrDiscarded(instr);
     if (!parsed.is_object() || !parsed.contains(kJSONKey_StartTime) || !parsed.contains(kJSONKey_FinishTime))
         return TimeRange();

@@ -7,6 +7,8 @@
 
 namespace korvane {
 
+class FixedOrderReader;
+
 // Every reading of time in the game goes through here (and so through Clock).
 class Utility_Timers {
 public:
@@ -55,6 +57,9 @@ public:
         std::string ToJSON() const;
         // Anything that is not an object with both keys reads as an unset range.
         static TimeRange FromJSON(const std::string& instr, int sourceVersion = 0);
+        // The range's text exactly as ToJSON writes it, where `reader` stands (its level the
+        // range's own); the reader fails on anything else.
+        static void ReadFixedOrder(FixedOrderReader& reader, TimeRange& out);
         // One stored instant, marked UTC; none (with a warning) when it does not read. A date
         // that reads two ways is read as its writer most likely meant, with a warning.
         static std::optional<DateTime> ReadStoredInstant(const std::string& text);

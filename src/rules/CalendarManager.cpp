@@ -90,6 +90,9 @@ void CalendarManager::CheckIfUncollectedForToday() {
 void CalendarManager::CreditPlayForDay(DateTime day) {
     if (auto record = PlayerDaysPlayed()) record->CreditPlayForDay(day);
     _pendingDailyPlayReward = false;
+    // The day credited need not be today: a daily screen opened before midnight credits
+    // yesterday, after the check for the new day already raised the flag. Today decides.
+    CheckIfUncollectedForToday();
 }
 
 void CalendarManager::FakePendingUncollectedForToday() {

@@ -52,7 +52,8 @@ public:
 
     // Raises the flag when today's local date has not been credited; never clears it.
     void CheckIfUncollectedForToday();
-    // Credits the day in the player's record and clears the flag.
+    // Credits the day in the player's record and clears the flag, then checks today again
+    // (the day credited may be an earlier one).
     void CreditPlayForDay(DateTime day);
     // Debug only (non-shipping builds): after 10 seconds, today is revoked and checked again.
     void FakePendingUncollectedForToday();

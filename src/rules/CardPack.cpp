@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/CardDB.h"
+#include "core/FixedOrderReader.h"
 #include "core/Utility.h"
 #include "core/Utility_JSON.h"
 #include "rules/InstanceCard.h"
@@ -153,7 +154,9 @@ std::string CardPack::ToJSON() const {
         std::string out = "[";
         for (size_t i = 0; i < ids.size(); ++i) {
             if (i) out += ",";
-            out += "\"" + ids[i].ToString() + "\"";
+            out += '"';
+            out += ids[i].ToString();
+            out += '"';
         }
         return out + "]";
     };
@@ -161,7 +164,28 @@ std::string CardPack::ToJSON() const {
            ",\"remainingList\":" + list(cardsRemainingInPack) + "}";
 }
 
-std::shared_ptr<CardPack> CardPack::FromJSON(const std::string& instr, int /*sourceVersion*/) {
+void CardPack::KeepStoredText(StoredText text) const {
+    StoredTextHolder::KeepStoredText(std::move(text));
+    _textRevealed = revealedCardsInPack;
+    _textRemaining = cardsRemainingInPack;
+}
+
+std::shared_ptr<CardPack> CardPack::ReadFixedOrder(FixedOrderReader& r, int /*sourceVersion*/) {
+    static const FixedOrderLiteral kOpen("{\"key\":\""), kRevealed("\",\"revealedList\":"),
+        kRemaining(",\"remainingList\":"), kClose("}");
+    auto pack = std::make_shared<CardPack>();
+    r.Literal(kOpen).GuidChars(pack->_key).Literal(kRevealed);
+    // An empty identifier in a list names no card and is skipped with a warning; the general
+    // reader says so.
+    r.QuotedGuidArray(pack->revealedCardsInPack, false).Literal(kRemaining);
+    r.QuotedGuidArray(pack->cardsRemainingInPack, false).Literal(kClose);
+    if (!r.ok() || pack->_key.IsInvalid()) return nullptr;
+    return pack;
+}
+
+std::shared_ptr<CardPack> CardPack::FromJSON(const std::string& instr, int sourceVersion) {
+    FixedOrderReader fast(instr, TextLevel{});
+    if (auto pack = ReadFixedOrder(fast, sourceVersion); pack && fast.AtEnd()) return pack;
     Json parsed = Utility_JSON::ParseOrDiscarded(instr);
     if (!parsed.is_object()) return nullptr;
     for (const char* k : {kJSONKey_Key, kJSONKey_RevealedList, kJSONKey_RemainingList})

@@ -4,16 +4,20 @@
 #include <vector>
 
 #include "core/Guid.h"
+#include "state/StoredText.h"
 
 namespace korvane {
 
 class BaseCard;
+class FixedOrderReader;
 class CardPackConfiguration;
 class InstanceCard;
 
 // A batch of new cards opened one by one. Its cards wait in the unrevealed collection
 // until they are revealed; a pack not fully opened stays pending in the player's store.
-class CardPack {
+// Its stored text holds while its two lists are the ones it was made from (they are open to
+// change by anyone).
+class CardPack : public StoredTextHolder {
 public:
     static constexpr const char* kJSONKey_Key = "key";
     static constexpr const char* kJSONKey_RevealedList = "revealedList";
@@ -56,9 +60,19 @@ public:
 
     std::string ToJSON() const;
     static std::shared_ptr<CardPack> FromJSON(const std::string& instr, int sourceVersion = 0);
+    // The record exactly as ToJSON writes it, where it stands; null for anything else.
+    static std::shared_ptr<CardPack> ReadFixedOrder(FixedOrderReader& reader, int sourceVersion = 0);
+
+    void KeepStoredText(StoredText text) const;
+    bool StoredTextCurrent() const {
+        return _textRevealed == revealedCardsInPack && _textRemaining == cardsRemainingInPack;
+    }
 
 private:
     Guid _key;
+    // The lists as they were when the stored text was made.
+    mutable std::vector<Guid> _textRevealed;
+    mutable std::vector<Guid> _textRemaining;
 };
 
 } // namespace korvane

@@ -3,6 +3,7 @@
 #include "content/CardDB.h"
 #include "rules/CardPack.h"
 #include "rules/InstanceCard.h"
+#include "rules/InstanceMission.h"
 #include "state/RecordKinds.h"
 #include "state/UserData.h"
 
@@ -13,7 +14,10 @@ void CardRecordKinds::Register() {
     // than loaded as empty, which would lose every card at the next save.
     RecordKinds::RegisterDictionary<InstanceCard>(RecordKinds::kCardDictionaryTypeName, true);
     RecordKinds::RegisterList<CardPack>(RecordKinds::kCardPackListTypeName, true);
-    UserData::SetAfterLoadHook([] { CardDB::UpdateIndexesForUpdatedCards(); });
+    UserData::SetAfterLoadHook([](UserData& store) {
+        InstanceMission::FreeCardsHeldByNoMission(store);
+        CardDB::UpdateIndexesForUpdatedCards();
+    });
 }
 
 namespace {

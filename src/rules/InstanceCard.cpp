@@ -9,6 +9,8 @@
 #include "content/KorvaneUtility.h"
 #include "content/NameDB.h"
 #include "content/TroopDamage.h"
+#include "core/FixedOrderReader.h"
+#include "core/JsonRecordReader.h"
 #include "core/Random.h"
 #include "core/Utility.h"
 #include "core/Utility_JSON.h"
@@ -56,7 +58,10 @@ InstanceCard::InstanceCard(const BaseCard& base, int baseRankOverride) {
 
 void InstanceCard::SetOccupied(bool newValue) {
     // The flag is saved with the card: a change the store did not hear of would be lost.
-    if (_occupied != newValue) MarkStoreDirty();
+    if (_occupied != newValue) {
+        ForgetStoredText(_key);
+        MarkStoreDirty();
+    }
     _occupied = newValue;
 }
 
@@ -96,6 +101,7 @@ std::string InstanceCard::imagetoplayername() const {
 }
 
 void InstanceCard::DemolishCard() {
+    ForgetStoredText(_key);
     MarkStoreDirty();
     CardDB::MoveToDemolished(_key);
     _demolished = true;
@@ -110,7 +116,9 @@ int InstanceCard::baseHitPoints() const { return KorvaneDamage::KorvaneBaseHitPo
 std::string InstanceCard::ToJSON() const {
     std::string out;
     out.reserve(160);
-    out += "{\"key\":\"" + _key.ToString() + "\"";
+    out += "{\"key\":\"";
+    out += _key.ToString();
+    out += '"';
     out += ",\"baseCardKey\":" + Utility_JSON::WriteJSONString(_baseCardKey);
     out += ",\"specificName\":" + Utility_JSON::WriteJSONString(_specificName);
     out += ",\"instanceRank\":" + std::to_string(_instanceRankOrValue);
@@ -121,31 +129,35 @@ std::string InstanceCard::ToJSON() const {
     return out;
 }
 
-std::shared_ptr<InstanceCard> InstanceCard::FromJSON(const std::string& instr, int /*sourceVersion*/) {
-    Json parsed = Utility_JSON::ParseOrDiscarded(instr);
-    if (!parsed.is_object()) return nullptr;
-    for (const char* k : {kJSONKey_Key, kJSONKey_BaseCardKey, kJSONKey_SpecificNameKey, kJSONKey_InstanceRankKey,
-                          kJSONKey_IsLeaderKey, kJSONKey_OccupiedKey, kJSONKey_DemolishedKey}) {
-        if (!parsed.contains(k)) return nullptr;
-    }
+std::shared_ptr<InstanceCard> InstanceCard::ReadFixedOrder(FixedOrderReader& r, int /*sourceVersion*/) {
+    static const FixedOrderLiteral kOpen("{\"key\":\""), kBase("\",\"baseCardKey\":\""),
+        kName("\",\"specificName\":\""), kRank("\",\"instanceRank\":"), kLeader(",\"isLeader\":"),
+        kOccupied(",\"occupied\":"), kDemolished(",\"demolished\":"), kClose("}");
     auto card = std::make_shared<InstanceCard>();
-    bool valid = false, allValid = true;
-    card->_key = Utility_JSON::ParseObjectToGuid(parsed, kJSONKey_Key, valid, "");
-    allValid = allValid && valid;
-    card->_baseCardKey = Utility_JSON::ParseObjectToString(parsed, kJSONKey_BaseCardKey, valid, "");
-    allValid = allValid && valid;
-    card->_specificName = Utility_JSON::ParseObjectToString(parsed, kJSONKey_SpecificNameKey, valid, "");
-    allValid = allValid && valid;
-    card->_instanceRankOrValue = Utility_JSON::ParseObjectToInt(parsed, kJSONKey_InstanceRankKey, valid, "");
-    allValid = allValid && valid;
-    card->_isLeader = Utility_JSON::ParseObjectToBool(parsed, kJSONKey_IsLeaderKey, valid, "");
-    allValid = allValid && valid;
-    card->_occupied = Utility_JSON::ParseObjectToBool(parsed, kJSONKey_OccupiedKey, valid, "");
-    allValid = allValid && valid;
-    card->_demolished = Utility_JSON::ParseObjectToBool(parsed, kJSONKey_DemolishedKey, valid, "");
-    allValid = allValid && valid;
+    r.Literal(kOpen).GuidChars(card->_key).Literal(kBase).TextChars(card->_baseCardKey);
+    r.Literal(kName).TextChars(card->_specificName).Literal(kRank).Integer(card->_instanceRankOrValue);
+    r.Literal(kLeader).Boolean(card->_isLeader).Literal(kOccupied).Boolean(card->_occupied);
+    r.Literal(kDemolished).Boolean(card->_demolished).Literal(kClose);
+    if (!r.ok() || card->_key.IsInvalid()) return nullptr;
+    return card;
+}
+
+std::shared_ptr<InstanceCard> InstanceCard::FromJSON(const std::string& instr, int sourceVersion) {
+    FixedOrderReader fast(instr, TextLevel{});
+    if (auto card = ReadFixedOrder(fast, sourceVersion); card && fast.AtEnd()) return card;
+    Json parsed = Utility_JSON::ParseOrDiscarded(instr);
+    JsonRecordReader r(parsed, {kJSONKey_Key, kJSONKey_BaseCardKey, kJSONKey_SpecificNameKey, kJSONKey_InstanceRankKey,
+                                kJSONKey_IsLeaderKey, kJSONKey_OccupiedKey, kJSONKey_DemolishedKey});
+    auto card = std::make_shared<InstanceCard>();
+    r.Read(kJSONKey_Key, card->_key)
+        .Read(kJSONKey_BaseCardKey, card->_baseCardKey)
+        .Read(kJSONKey_SpecificNameKey, card->_specificName)
+        .Read(kJSONKey_InstanceRankKey, card->_instanceRankOrValue)
+        .Read(kJSONKey_IsLeaderKey, card->_isLeader)
+        .Read(kJSONKey_OccupiedKey, card->_occupied)
+        .Read(kJSONKey_DemolishedKey, card->_demolished);
     // A record without a real identifier could never be looked up again.
-    if (!allValid || card->_key.IsInvalid()) return nullptr;
+    if (!r.valid() || card->_key.IsInvalid()) return nullptr;
     return card;
 }
 

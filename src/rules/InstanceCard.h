@@ -4,15 +4,18 @@
 
 #include "core/CardEnums.h"
 #include "core/Guid.h"
+#include "state/StoredText.h"
 
 namespace korvane {
 
 class BaseCard;
+class FixedOrderReader;
 
 // One copy of a catalogue card: a troop, tool, schematic, supply crate or story card the
 // player owns or will own, or an Ashgrid machine a mission meets. It keeps only what differs
-// between copies; everything else is read from its catalogue card.
-class InstanceCard {
+// between copies; everything else is read from its catalogue card. It keeps its stored text
+// until it changes.
+class InstanceCard : public StoredTextHolder {
 public:
     static constexpr const char* kJSONKey_Key = "key";
     static constexpr const char* kJSONKey_BaseCardKey = "baseCardKey";
@@ -62,6 +65,8 @@ public:
     std::string ToJSON() const;
     // Null when the text is not an object, a key is missing or a value is unusable.
     static std::shared_ptr<InstanceCard> FromJSON(const std::string& instr, int sourceVersion = 0);
+    // The record exactly as ToJSON writes it, where it stands; null for anything else.
+    static std::shared_ptr<InstanceCard> ReadFixedOrder(FixedOrderReader& reader, int sourceVersion = 0);
 
 private:
     Guid _key;

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_set>
 
 #include "content/CardDB.h"
 #include "content/MissionDB.h"
 #include "content/TroopTravelModifier.h"
+#include "core/FixedOrderReader.h"
+#include "core/JsonRecordReader.h"
+#include "core/LogText.h"
 #include "core/Utility.h"
 #include "core/Utility_JSON.h"
 #include "rules/CardPack.h"
@@ -34,27 +38,21 @@ std::string GuidArray(const std::vector<Guid>& keys) {
     std::string out = "[";
     for (size_t i = 0; i < keys.size(); ++i) {
         if (i) out += ",";
-        out += "\"" + keys[i].ToString() + "\"";
+        out += '"';
+        out += keys[i].ToString();
+        out += '"';
     }
     return out + "]";
-}
-
-bool ReadGuidArray(const Json& value, std::vector<Guid>& out) {
-    if (!value.is_array()) return false;
-    out.clear();
-    out.reserve(value.size());
-    bool allValid = true;
-    for (const Json& e : value) {
-        bool valid = false;
-        out.push_back(Utility_JSON::ParseObjectToGuid(e, valid));
-        allValid = allValid && valid;
-    }
-    return allValid;
 }
 
 } // namespace
 
 InstanceMission::InstanceMission() : _key(Utility::GetNewUID()) {}
+
+void InstanceMission::Changed() {
+    ForgetStoredText(_key);
+    MarkDirty();
+}
 
 std::shared_ptr<InstanceMission> InstanceMission::CreateInstanceMission(const BaseMission* baseMission) {
     if (baseMission == nullptr) return nullptr;
@@ -144,7 +142,7 @@ void InstanceMission::FakeOfferMission() {
     _missionState = MissionState::eOffered;
     const BaseMission* b = baseMission();
     if (b != nullptr && b->offerTime() != TimeSpan::Zero()) _offerSpan.StartNow(b->offerTime());
-    MarkDirty();
+    Changed();
 }
 
 bool InstanceMission::IsTroopOnMission(const InstanceCard& troop) const {
@@ -161,7 +159,7 @@ void InstanceMission::AssignTroopToMission(const std::shared_ptr<InstanceCard>& 
         auto free = std::find(_troopsOnMission.begin(), _troopsOnMission.end(), Utility::kINVALID_UID);
         if (free != _troopsOnMission.end()) *free = card->key();
     }
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::AssignToolToTroop(const std::shared_ptr<InstanceCard>& tool,
@@ -171,19 +169,19 @@ void InstanceMission::AssignToolToTroop(const std::shared_ptr<InstanceCard>& too
         size_t i = size_t(slot - _troopsOnMission.begin());
         if (slot != _troopsOnMission.end() && i < _toolsAssignedToTroops.size()) _toolsAssignedToTroops[i] = tool->key();
     }
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::ClearTeamMembers() {
     std::fill(_troopsOnMission.begin(), _troopsOnMission.end(), Utility::kINVALID_UID);
     std::fill(_toolsAssignedToTroops.begin(), _toolsAssignedToTroops.end(), Utility::kINVALID_UID);
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::ClearResults() {
     _missionTeamResult = MissionTeamResult::eUndetermined;
     std::fill(_missionIndividualResults.begin(), _missionIndividualResults.end(), MissionIndividualResult::eSurvived);
-    MarkDirty();
+    Changed();
 }
 
 // ---- Travel time -----------------------------------------------------------------------
@@ -251,24 +249,24 @@ void InstanceMission::AcceptMission() {
         if (auto troop = GetTroopBySlot(s)) troop->SetOccupied(true);
     for (int s = 0; s < int(_toolsAssignedToTroops.size()); ++s)
         if (auto tool = GetToolBySlot(s)) tool->SetOccupied(true);
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::UpdateMissionState() {
     const TimeRangeState travel = _travellingSpan.progressState();
     if (_missionState == MissionState::eTravelling && travel == TimeRangeState::eComplete) {
         _missionState = MissionState::eReadyForAction;
-        MarkDirty();
+        Changed();
     } else if (_missionState == MissionState::eTravelling &&
                (travel == TimeRangeState::eInvalid || travel == TimeRangeState::eStartUnscheduled)) {
         // A launched mission always has a started timer; one that was lost (a damaged saved
         // range) would never end and keep its team occupied for good, so the team arrives.
         Utility::DebugWarning("Mission " + _key.ToString() + " is travelling without a travel time; it arrives now");
         _missionState = MissionState::eReadyForAction;
-        MarkDirty();
+        Changed();
     } else if (_missionState == MissionState::eOffered && _offerSpan.progressState() == TimeRangeState::eComplete) {
         _missionState = MissionState::eOfferExpired;
-        MarkDirty();
+        Changed();
     }
 }
 
@@ -291,7 +289,7 @@ void InstanceMission::UpdateForNoCombat() {
     _missionTeamResult = MissionTeamResult::eWon;
     FreeResources();
     _missionState = MissionState::eReadyForDebrief;
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::UpdateForCompletedCombat(const std::vector<Guid>& troopsKilled,
@@ -334,7 +332,7 @@ void InstanceMission::UpdateForCompletedCombat(const std::vector<Guid>& troopsKi
     _missionTeamResult = result;
     FreeResources();
     _missionState = MissionState::eReadyForDebrief;
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::FreeResources() {
@@ -342,7 +340,7 @@ void InstanceMission::FreeResources() {
         if (auto troop = GetTroopBySlot(s)) troop->SetOccupied(false);
     for (int s = 0; s < int(_toolsAssignedToTroops.size()); ++s)
         if (auto tool = GetToolBySlot(s)) tool->SetOccupied(false);
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::UpdateForCompletedDebrief() {
@@ -355,7 +353,7 @@ void InstanceMission::UpdateForCompletedDebrief() {
             _missionTeamResult == MissionTeamResult::eWon ? b->successUnlocks() : b->failureUnlocks();
         for (const std::string& k : unlocks) MissionDB::FakeCreateAPossibleOfferedMission(k);
     }
-    MarkDirty();
+    Changed();
 }
 
 void InstanceMission::DebugSkipTravelTime() {
@@ -363,8 +361,49 @@ void InstanceMission::DebugSkipTravelTime() {
     if (_missionState == MissionState::eTravelling &&
         _travellingSpan.progressState() == TimeRangeState::eInProgress) {
         _travellingSpan.SetFinishTimeFromNow(TimeSpan(3 * kTicksPerSecond));
-        MarkDirty();
+        Changed();
     }
+}
+
+size_t InstanceMission::FreeCardsHeldByNoMission(UserData& store) {
+    std::unordered_set<Guid> held;
+    if (const StoredValue* value = store.Find(UserData::kMISSIONS_allInstanceMissions)) {
+        const auto* rec = std::get_if<StoredRecord>(value);
+        if (rec == nullptr || rec->kind == nullptr ||
+            rec->kind->cppType != RecordKinds::TypeTag<GuidDictionary<InstanceMission>>())
+            return 0;  // missions of a kind this build cannot read may well hold them
+        for (const auto& [key, mission] : *store.missions_allInstanceMissions()) {
+            // A team is away from the launch until the mission is resolved.
+            if (!mission || (mission->_missionState != MissionState::eTravelling &&
+                             mission->_missionState != MissionState::eReadyForAction))
+                continue;
+            held.insert(mission->_troopsOnMission.begin(), mission->_troopsOnMission.end());
+            held.insert(mission->_toolsAssignedToTroops.begin(), mission->_toolsAssignedToTroops.end());
+        }
+    }
+    size_t freed = 0;
+    std::string names;
+    for (const char* key : {UserData::kCARDS_myCards_alive, UserData::kCARDS_myCards_demolished}) {
+        const StoredValue* value = store.Find(key);
+        const auto* rec = value ? std::get_if<StoredRecord>(value) : nullptr;
+        if (rec == nullptr || rec->kind == nullptr ||
+            rec->kind->cppType != RecordKinds::TypeTag<GuidDictionary<InstanceCard>>())
+            continue;
+        for (const auto& [id, card] : *store.GetInstanceCards(key)) {
+            if (!card || !card->occupied() || held.count(id) != 0) continue;
+            card->SetOccupied(false);
+            if (freed < 5) names += (freed ? ", " : "") + card->specificName() + " (" + id.ToString() + ")";
+            ++freed;
+        }
+    }
+    if (freed > 0) {
+        store.SetUserDataDirty();
+        Utility::DebugWarning("InstanceMission", std::to_string(freed) +
+                                                     " card(s) marked away on a mission that is not in the save are "
+                                                     "free again: " +
+                                                     LogText::Escaped(names) + (freed > 5 ? ", ..." : ""));
+    }
+    return freed;
 }
 
 // ---- Saved form ------------------------------------------------------------------------
@@ -372,20 +411,28 @@ void InstanceMission::DebugSkipTravelTime() {
 std::string InstanceMission::ToJSON() const {
     std::string out;
     out.reserve(512);
-    out += "{\"key\":\"" + _key.ToString() + "\"";
+    out += "{\"key\":\"";
+    out += _key.ToString();
+    out += '"';
     out += ",\"connectedBaseMission\":" + Utility_JSON::WriteJSONString(_connectedBaseMission);
     out += ",\"missionLaunchOrder\":" + std::to_string(_missionLaunchOrder);
-    out += ",\"missionState\":\"" + EnumNameString(_missionState) + "\"";
+    out += ",\"missionState\":\"";
+    out += EnumName(_missionState);
+    out += '"';
     out += ",\"offerSpan\":" + Utility_JSON::WriteJSONString(_offerSpan.ToJSON());
     out += ",\"travellingSpan\":" + Utility_JSON::WriteJSONString(_travellingSpan.ToJSON());
     out += ",\"troopsOnMission\":" + GuidArray(_troopsOnMission);
     out += ",\"toolsAssignedToTroops\":" + GuidArray(_toolsAssignedToTroops);
     out += ",\"ashgridToEncounter\":" + GuidArray(_ashgridToEncounter);
-    out += ",\"missionTeamResult\":\"" + EnumNameString(_missionTeamResult) + "\"";
+    out += ",\"missionTeamResult\":\"";
+    out += EnumName(_missionTeamResult);
+    out += '"';
     out += ",\"missionIndividualResults\":[";
     for (size_t i = 0; i < _missionIndividualResults.size(); ++i) {
         if (i) out += ",";
-        out += "\"" + EnumNameString(_missionIndividualResults[i]) + "\"";
+        out += '"';
+        out += EnumName(_missionIndividualResults[i]);
+        out += '"';
     }
     out += "],\"missionAshgridResults\":[";
     for (size_t i = 0; i < _missionAshgridResults.size(); ++i) {
@@ -396,61 +443,58 @@ std::string InstanceMission::ToJSON() const {
     return out;
 }
 
-std::shared_ptr<InstanceMission> InstanceMission::FromJSON(const std::string& instr, int sourceVersion) {
-    Json parsed = Utility_JSON::ParseOrDiscarded(instr);
-    if (!parsed.is_object()) return nullptr;
-    for (const char* k :
-         {kJSONKey_Key, kJSONKey_ConnectedBaseMission, kJSONKey_MissionLaunchOrder, kJSONKey_MissionState,
-          kJSONKey_OfferSpan, kJSONKey_TravellingSpan, kJSONKey_TroopsOnMission, kJSONKey_ToolsAssignedToTroops,
-          kJSONKey_AshgridToEncounter, kJSONKey_MissionTeamResult, kJSONKey_MissionIndividualResults,
-          kJSONKey_MissionAshgridResults})
-        if (!parsed.contains(k)) return nullptr;
-
+std::shared_ptr<InstanceMission> InstanceMission::ReadFixedOrder(FixedOrderReader& r, int /*sourceVersion*/) {
+    static const FixedOrderLiteral kOpen("{\"key\":\""), kBase("\",\"connectedBaseMission\":\""),
+        kOrder("\",\"missionLaunchOrder\":"), kState(",\"missionState\":\""), kOffer("\",\"offerSpan\":\""),
+        kTravel("\",\"travellingSpan\":\""), kTroops("\",\"troopsOnMission\":"),
+        kTools(",\"toolsAssignedToTroops\":"), kAshgrid(",\"ashgridToEncounter\":"),
+        kTeam(",\"missionTeamResult\":\""), kIndividual("\",\"missionIndividualResults\":"),
+        kHitPoints(",\"missionAshgridResults\":"), kClose("}");
     auto m = std::make_shared<InstanceMission>();
-    bool valid = false, allValid = true;
-    m->_key = Utility_JSON::ParseObjectToGuid(parsed, kJSONKey_Key, valid, "");
-    allValid = allValid && valid;
-    m->_connectedBaseMission = Utility_JSON::ParseObjectToString(parsed, kJSONKey_ConnectedBaseMission, valid, "");
-    allValid = allValid && valid;
-    m->_missionLaunchOrder = Utility_JSON::ParseObjectToInt(parsed, kJSONKey_MissionLaunchOrder, valid, "");
-    allValid = allValid && valid;
-    m->_missionState = Utility_JSON::ParseObjectToEnum<MissionState>(parsed, kJSONKey_MissionState, valid, "");
-    allValid = allValid && valid;
-    std::string offer = Utility_JSON::ParseObjectToString(parsed, kJSONKey_OfferSpan, valid, "");
-    allValid = allValid && valid;
+    r.Literal(kOpen).GuidChars(m->_key).Literal(kBase).TextChars(m->_connectedBaseMission);
+    r.Literal(kOrder).Integer(m->_missionLaunchOrder).Literal(kState).EnumName(m->_missionState).Literal(kOffer);
+    // The two ranges are JSON texts of their own, one string deeper.
+    FixedOrderReader offer = r.Deeper();
+    TimeRange::ReadFixedOrder(offer, m->_offerSpan);
+    r.Resume(offer);
+    r.Literal(kTravel);
+    FixedOrderReader travel = r.Deeper();
+    TimeRange::ReadFixedOrder(travel, m->_travellingSpan);
+    r.Resume(travel);
+    r.Literal(kTroops).QuotedGuidArray(m->_troopsOnMission).Literal(kTools).QuotedGuidArray(m->_toolsAssignedToTroops);
+    r.Literal(kAshgrid).QuotedGuidArray(m->_ashgridToEncounter).Literal(kTeam).EnumName(m->_missionTeamResult);
+    r.Literal(kIndividual).QuotedEnumArray(m->_missionIndividualResults);
+    r.Literal(kHitPoints).IntegerArray(m->_missionAshgridResults).Literal(kClose);
+    if (!r.ok() || m->_key.IsInvalid()) return nullptr;
+    return m;
+}
+
+std::shared_ptr<InstanceMission> InstanceMission::FromJSON(const std::string& instr, int sourceVersion) {
+    FixedOrderReader fast(instr, TextLevel{});
+    if (auto m = ReadFixedOrder(fast, sourceVersion); m && fast.AtEnd()) return m;
+    Json parsed = Utility_JSON::ParseOrDiscarded(instr);
+    JsonRecordReader r(parsed, {kJSONKey_Key, kJSONKey_ConnectedBaseMission, kJSONKey_MissionLaunchOrder,
+                                kJSONKey_MissionState, kJSONKey_OfferSpan, kJSONKey_TravellingSpan,
+                                kJSONKey_TroopsOnMission, kJSONKey_ToolsAssignedToTroops, kJSONKey_AshgridToEncounter,
+                                kJSONKey_MissionTeamResult, kJSONKey_MissionIndividualResults,
+                                kJSONKey_MissionAshgridResults});
+    auto m = std::make_shared<InstanceMission>();
+    std::string offer, travel;
+    r.Read(kJSONKey_Key, m->_key)
+        .Read(kJSONKey_ConnectedBaseMission, m->_connectedBaseMission)
+        .Read(kJSONKey_MissionLaunchOrder, m->_missionLaunchOrder)
+        .Read(kJSONKey_MissionState, m->_missionState)
+        .Read(kJSONKey_OfferSpan, offer)
+        .Read(kJSONKey_TravellingSpan, travel)
+        .ReadArray(kJSONKey_TroopsOnMission, m->_troopsOnMission)
+        .ReadArray(kJSONKey_ToolsAssignedToTroops, m->_toolsAssignedToTroops)
+        .ReadArray(kJSONKey_AshgridToEncounter, m->_ashgridToEncounter)
+        .Read(kJSONKey_MissionTeamResult, m->_missionTeamResult)
+        .ReadArray(kJSONKey_MissionIndividualResults, m->_missionIndividualResults)
+        .ReadWholeNumbers(kJSONKey_MissionAshgridResults, m->_missionAshgridResults);
+    if (!r.valid() || m->_key.IsInvalid()) return nullptr;
     m->_offerSpan = TimeRange::FromJSON(offer, sourceVersion);
-    std::string travel = Utility_JSON::ParseObjectToString(parsed, kJSONKey_TravellingSpan, valid, "");
-    allValid = allValid && valid;
     m->_travellingSpan = TimeRange::FromJSON(travel, sourceVersion);
-
-    allValid = ReadGuidArray(parsed[kJSONKey_TroopsOnMission], m->_troopsOnMission) && allValid;
-    allValid = ReadGuidArray(parsed[kJSONKey_ToolsAssignedToTroops], m->_toolsAssignedToTroops) && allValid;
-    allValid = ReadGuidArray(parsed[kJSONKey_AshgridToEncounter], m->_ashgridToEncounter) && allValid;
-
-    m->_missionTeamResult =
-        Utility_JSON::ParseObjectToEnum<MissionTeamResult>(parsed, kJSONKey_MissionTeamResult, valid, "");
-    allValid = allValid && valid;
-
-    const Json& individual = parsed[kJSONKey_MissionIndividualResults];
-    if (!individual.is_array()) return nullptr;
-    m->_missionIndividualResults.clear();
-    for (const Json& e : individual) {
-        m->_missionIndividualResults.push_back(Utility_JSON::ParseObjectToEnum<MissionIndividualResult>(e, valid));
-        allValid = allValid && valid;
-    }
-    const Json& ashgrid = parsed[kJSONKey_MissionAshgridResults];
-    if (!ashgrid.is_array()) return nullptr;
-    m->_missionAshgridResults.clear();
-    for (const Json& e : ashgrid) {
-        // Whole numbers in range only: a text, a fraction or a number that would wrap here is
-        // a damaged record.
-        if (!e.is_number_integer()) return nullptr;
-        if (e.is_number_unsigned() ? e.get<uint64_t>() > uint64_t(INT32_MAX)
-                                   : (e.get<int64_t>() < INT32_MIN || e.get<int64_t>() > INT32_MAX))
-            return nullptr;
-        m->_missionAshgridResults.push_back(int32_t(e.get<int64_t>()));
-    }
-    if (!allValid || m->_key.IsInvalid()) return nullptr;
     return m;
 }
 

@@ -8,10 +8,13 @@
 #include "core/EnumNames.h"
 #include "core/Guid.h"
 #include "core/Utility_Timers.h"
+#include "state/StoredText.h"
 
 namespace korvane {
 
+class FixedOrderReader;
 class InstanceCard;
+class UserData;
 
 enum class MissionState {
     eLocked = 0,
@@ -41,8 +44,9 @@ KORVANE_ENUM_NAMES(MissionIndividualResult, KORVANE_ENUM_ENTRY(MissionIndividual
                    KORVANE_ENUM_ENTRY(MissionIndividualResult, eKilled))
 
 // One concrete mission of the player: offered, staffed, launched, resolved, debriefed.
-// Time-driven moves (end of travel, end of offer) happen when the state is read.
-class InstanceMission {
+// Time-driven moves (end of travel, end of offer) happen when the state is read. It keeps its
+// stored text until it changes: every change goes through Changed().
+class InstanceMission : public StoredTextHolder {
 public:
     static constexpr const char* kJSONKey_Key = "key";
     static constexpr const char* kJSONKey_ConnectedBaseMission = "connectedBaseMission";
@@ -151,12 +155,21 @@ public:
 
     std::string ToJSON() const;
     static std::shared_ptr<InstanceMission> FromJSON(const std::string& instr, int sourceVersion = 0);
+    // The record exactly as ToJSON writes it, where it stands; null for anything else.
+    static std::shared_ptr<InstanceMission> ReadFixedOrder(FixedOrderReader& reader, int sourceVersion = 0);
+
+    // Frees every occupied card of the player that no loaded mission holds (its mission did
+    // not read, or the save was edited), with a warning; such a card would stay away for good.
+    // Returns how many were freed. A mission collection this build cannot read frees nothing.
+    static size_t FreeCardsHeldByNoMission(UserData& store);
 
     // Debug screen only: a travelling mission arrives in 3 seconds.
     void DebugSkipTravelTime();
 
 private:
     bool ReadyFor(MissionState expected, const char* operation);
+    // Forgets the stored text and marks the store dirty.
+    void Changed();
 
     Guid _key;
     std::string _connectedBaseMission = "INVALID";

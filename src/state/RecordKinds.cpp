@@ -121,17 +121,6 @@ int HexValue(char c) {
     return -1;
 }
 
-bool ReadHex4(const char*& p, const char* end, uint32_t& out) {
-    if (end - p < 4) return false;
-    out = 0;
-    for (int i = 0; i < 4; ++i) {
-        int h = HexValue(p[i]);
-        if (h < 0) return false;
-        out = out << 4 | uint32_t(h);
-    }
-    p += 4;
-    return true;
-}
 
 void AppendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
@@ -148,6 +137,49 @@ void AppendUtf8(std::string& out, uint32_t cp) {
         out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
         out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+// One JSON string escape, its backslash already read, with `next(c)` giving the characters
+// that follow; appended to `s`. False for an escape JSON does not have.
+template <class Next>
+bool ReadEscape(Next& next, std::string& s) {
+    auto hex4 = [&next](uint32_t& out) {
+        out = 0;
+        for (int i = 0; i < 4; ++i) {
+            char h;
+            if (!next(h)) return false;
+            int v = HexValue(h);
+            if (v < 0) return false;
+            out = out << 4 | uint32_t(v);
+        }
+        return true;
+    };
+    char e;
+    if (!next(e)) return false;
+    switch (e) {
+        case '"': s.push_back('"'); return true;
+        case '\\': s.push_back('\\'); return true;
+        case '/': s.push_back('/'); return true;
+        case 'b': s.push_back('\b'); return true;
+        case 'f': s.push_back('\f'); return true;
+        case 'n': s.push_back('\n'); return true;
+        case 'r': s.push_back('\r'); return true;
+        case 't': s.push_back('\t'); return true;
+        case 'u': {
+            uint32_t cp = 0;
+            if (!hex4(cp) || (cp >= 0xDC00 && cp <= 0xDFFF)) return false;
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                char b, u;
+                uint32_t low = 0;
+                if (!next(b) || b != '\\' || !next(u) || u != 'u' || !hex4(low) || low < 0xDC00 || low > 0xDFFF)
+                    return false;
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            }
+            AppendUtf8(s, cp);
+            return true;
+        }
+        default: return false;
     }
 }
 
@@ -168,6 +200,11 @@ bool ReadPlainStringArray(const std::string& text, std::vector<std::string>& out
         skip();
         return p == end;
     }
+    auto next = [&p, end](char& c) {
+        if (p >= end) return false;
+        c = *p++;
+        return true;
+    };
     while (true) {
         if (p >= end || *p != '"') return false;
         ++p;
@@ -182,33 +219,7 @@ bool ReadPlainStringArray(const std::string& text, std::vector<std::string>& out
                 break;
             }
             ++p;  // the backslash
-            if (p >= end) return false;
-            char e = *p++;
-            switch (e) {
-                case '"': s.push_back('"'); break;
-                case '\\': s.push_back('\\'); break;
-                case '/': s.push_back('/'); break;
-                case 'b': s.push_back('\b'); break;
-                case 'f': s.push_back('\f'); break;
-                case 'n': s.push_back('\n'); break;
-                case 'r': s.push_back('\r'); break;
-                case 't': s.push_back('\t'); break;
-                case 'u': {
-                    uint32_t cp = 0;
-                    if (!ReadHex4(p, end, cp)) return false;
-                    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        uint32_t low = 0;
-                        if (end - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
-                        p += 2;
-                        if (!ReadHex4(p, end, low) || low < 0xDC00 || low > 0xDFFF) return false;
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    }
-                    AppendUtf8(s, cp);
-                    break;
-                }
-                default: return false;
-            }
+            if (!ReadEscape(next, s)) return false;
         }
         out.push_back(std::move(s));
         skip();
@@ -227,6 +238,61 @@ bool ReadPlainStringArray(const std::string& text, std::vector<std::string>& out
 }
 
 } // namespace
+
+bool RecordKinds::ScanStoredElement(const char*& p, const char* end, std::string& element) {
+    element.clear();
+    const char* q = p;
+    if (q >= end || *q != '"') return false;
+    ++q;
+    // The separators' escaping undone one character at a time: "\\" is one backslash and a
+    // backslash before a triple stands for nothing.
+    int pending = 0;
+    char pendingChar = 0;
+    auto next = [&](char& c) {
+        if (pending > 0) {
+            --pending;
+            c = pendingChar;
+            return true;
+        }
+        if (q >= end) return false;
+        if (*q == '\\') {
+            if (end - q >= 2 && q[1] == '\\') {
+                c = '\\';
+                q += 2;
+                return true;
+            }
+            if (end - q >= 4 && (q[1] == ';' || q[1] == ':') && q[2] == q[1] && q[3] == q[1]) {
+                c = pendingChar = q[1];
+                pending = 2;
+                q += 4;
+                return true;
+            }
+        }
+        c = *q++;
+        return true;
+    };
+    char c;
+    while (true) {
+        if (!next(c)) return false;
+        if (c == '"') break;
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+        if (c != '\\') {
+            element.push_back(c);
+            continue;
+        }
+        if (!ReadEscape(next, element)) return false;
+    }
+    p = q;
+    return true;
+}
+
+void RecordKinds::CheckStoredText(const StoredText& text, const std::string& recordJson) {
+    std::string expected;
+    StoredText::AppendStoredElement(expected, recordJson);
+    if (text.view() != expected)
+        StoredText::ReportOutOfDate("a record changed without forgetting its stored text : " +
+                                    LogText::Quoted(recordJson));
+}
 
 bool RecordKinds::ReadPlainStringArrayForTests(const std::string& text, std::vector<std::string>& out) {
     out.clear();

@@ -1,14 +1,21 @@
 #pragma once
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "core/FixedOrderReader.h"
 #include "state/GuidDictionary.h"
+#include "state/SaveSnapshot.h"
+#include "state/StoredText.h"
 
 namespace korvane {
+
+class SaveSnapshot;
 
 // A stored record kind: the type name written into the store's text form, and how a value
 // of that kind is read from and written to its value text. The game's records register
@@ -28,9 +35,26 @@ struct RecordKind {
     const void* cppType = nullptr;  // RecordKinds::TypeTag<T>() of the stored object type
     std::function<ReadResult(const std::string& valueText, int sourceVersion)> read;
     std::function<std::string(const void* object)> write;
-    // A deep copy, so a save can write it on a worker while play goes on changing the
-    // original. Empty when the kind cannot be copied (then it is written on the main thread).
-    std::function<std::shared_ptr<void>(const void* object)> clone;
+    // Optional, for kinds whose records keep their stored text: reads the value as it stands
+    // in the store's text (`value`, a piece of `block`, separators still escaped), and lets
+    // the records keep their pieces of it. None when the value is not in the form the game
+    // writes; it is then de-escaped and read with `read`.
+    std::function<std::optional<ReadResult>(std::string_view value, const std::shared_ptr<const std::string>& block,
+                                            int sourceVersion)>
+        readStored;
+    // Optional, for the same kinds: adds the value to a save's snapshot, sharing the stored
+    // texts of the records that did not change and writing the others. Without it the value
+    // is written with `write` in the frame of the save.
+    std::function<void(const void* object, SaveSnapshot& snapshot)> snapshot;
+};
+
+// What a record type provides to keep its stored text: the holder's members, and a reader
+// of its JSON text in the fixed order it is written.
+template <class T>
+concept RecordWithStoredText = requires(const T& t, FixedOrderReader& reader, StoredText text) {
+    { t.storedText() } -> std::same_as<const StoredText&>;
+    t.KeepStoredText(text);
+    { T::ReadFixedOrder(reader, 0) } -> std::same_as<std::shared_ptr<T>>;
 };
 
 class RecordKinds {
@@ -75,10 +99,6 @@ public:
             return r;
         };
         k.write = [](const void* object) { return static_cast<const T*>(object)->ToJSON(); };
-        if constexpr (std::is_copy_constructible_v<T>)
-            k.clone = [](const void* object) -> std::shared_ptr<void> {
-                return std::make_shared<T>(*static_cast<const T*>(object));
-            };
         Register(std::move(k));
     }
 
@@ -111,15 +131,22 @@ public:
             const auto& list = *static_cast<const RecordList<T>*>(object);
             return WriteRecordArray(list, [](const std::shared_ptr<T>& rec) { return rec.get(); }, list.size() * 256);
         };
-        if constexpr (std::is_copy_constructible_v<T>)
-            k.clone = [](const void* object) -> std::shared_ptr<void> {
-                const auto& list = *static_cast<const RecordList<T>*>(object);
-                auto copy = std::make_shared<RecordList<T>>();
-                copy->reserve(list.size());
-                for (const auto& rec : list)
-                    if (rec) copy->push_back(std::make_shared<T>(*rec));
-                return copy;
+        if constexpr (RecordWithStoredText<T>) {
+            k.readStored = [typeName](std::string_view value, const std::shared_ptr<const std::string>& block,
+                                      int sourceVersion) -> std::optional<RecordKind::ReadResult> {
+                RecordKind::ReadResult r;
+                auto list = std::make_shared<RecordList<T>>();
+                if (!ReadStoredArray<T>(typeName, value, block, sourceVersion, r.loss,
+                                        [&list](std::shared_ptr<T> rec) { list->push_back(std::move(rec)); }))
+                    return std::nullopt;
+                r.object = std::move(list);
+                return r;
             };
+            k.snapshot = [](const void* object, SaveSnapshot& snapshot) {
+                const auto& list = *static_cast<const RecordList<T>*>(object);
+                SnapshotRecordArray(list, [](const std::shared_ptr<T>& rec) { return rec.get(); }, snapshot);
+            };
+        }
         Register(std::move(k));
     }
 
@@ -156,16 +183,132 @@ public:
             const auto& dict = *static_cast<const GuidDictionary<T>*>(object);
             return WriteRecordArray(dict, [](const auto& e) { return e.second.get(); }, dict.size() * 256);
         };
-        if constexpr (std::is_copy_constructible_v<T>)
-            k.clone = [](const void* object) -> std::shared_ptr<void> {
-                const auto& dict = *static_cast<const GuidDictionary<T>*>(object);
-                auto copy = std::make_shared<GuidDictionary<T>>();
-                for (const auto& e : dict)
-                    if (e.second) copy->Add(e.first, std::make_shared<T>(*e.second));
-                return copy;
+        if constexpr (RecordWithStoredText<T>) {
+            k.readStored = [typeName](std::string_view value, const std::shared_ptr<const std::string>& block,
+                                      int sourceVersion) -> std::optional<RecordKind::ReadResult> {
+                RecordKind::ReadResult r;
+                auto dict = std::make_shared<GuidDictionary<T>>();
+                // About a record per 200 characters: the index is made once at its size.
+                dict->Reserve(value.size() / 200);
+                auto add = [&dict, &r, &typeName](std::shared_ptr<T> rec) {
+                    Guid key = rec->key();
+                    const StoredText text = rec->storedText();
+                    if (!dict->AddLoaded(key, std::move(rec), text)) {
+                        WarnDuplicateRecord(typeName, key);
+                        if (r.loss.empty()) r.loss = "a record in " + typeName + " repeats a key";
+                    }
+                };
+                if (!ReadStoredArray<T>(typeName, value, block, sourceVersion, r.loss, add)) return std::nullopt;
+                dict->MarkLoaded();
+                r.object = std::move(dict);
+                return r;
             };
+            k.snapshot = [](const void* object, SaveSnapshot& snapshot) {
+                const auto& dict = *static_cast<const GuidDictionary<T>*>(object);
+                dict.AppendSavedTexts(
+                    snapshot, [&snapshot](const T& rec) -> const StoredText& { return CurrentText(rec, snapshot); },
+                    [](const T& rec) { return ExpectedText(rec.ToJSON()); });
+            };
+        }
         Register(std::move(k));
     }
+
+    // The records of a collection value as it stands in the store's text, each read by the
+    // fixed-order reader straight from the text and keeping its piece of it; an element that
+    // reader does not take is de-escaped and read with T::FromJSON, and keeps the text it
+    // would be written as. False (nothing added) when the value is not an array of JSON
+    // strings in the form the game writes.
+    template <class T, class Add>
+    static bool ReadStoredArray(const std::string& typeName, std::string_view value,
+                                const std::shared_ptr<const std::string>& block, int sourceVersion, std::string& loss,
+                                Add add) {
+        std::vector<std::shared_ptr<T>> records;
+        std::shared_ptr<std::string> written;  // texts of the records read the general way
+        const char* const base = block->data();
+        const char* p = value.data();
+        const char* const end = p + value.size();
+        if (p == end || *p != '[') return false;
+        ++p;
+        if (p < end && *p == ']') return p + 1 == end;
+        std::string element;
+        while (true) {
+            if (p >= end || *p != '"') return false;
+            const char* start = p;
+            FixedOrderReader reader(p + 1, end, TextLevel{1, true});
+            std::shared_ptr<T> rec = T::ReadFixedOrder(reader, sourceVersion);
+            if (rec && reader.Char('"').ok()) {
+                p = reader.position();
+                rec->KeepStoredText(StoredText(block, size_t(start - base), size_t(p - start)));
+                records.push_back(std::move(rec));
+            } else {
+                if (!ScanStoredElement(p, end, element)) return false;
+                rec = T::FromJSON(element, sourceVersion);
+                if (rec) {
+                    if (!written) written = std::make_shared<std::string>();
+                    const size_t at = written->size();
+                    StoredText::AppendStoredElement(*written, rec->ToJSON());
+                    rec->KeepStoredText(StoredText(written, at, written->size() - at));
+                    records.push_back(std::move(rec));
+                } else {
+                    WarnRecordUnreadable(typeName, element);
+                    if (loss.empty()) loss = "a record in " + typeName + " does not read";
+                }
+            }
+            if (p < end && *p == ',') {
+                ++p;
+                continue;
+            }
+            if (p < end && *p == ']' && p + 1 == end) break;
+            return false;
+        }
+        for (auto& rec : records) add(std::move(rec));
+        return true;
+    }
+
+    // A record's stored text when it is current, or else the text it is written as now,
+    // made in the snapshot (and kept by the record from then on).
+    template <class T>
+    static const StoredText& CurrentText(const T& rec, SaveSnapshot& snapshot) {
+        bool current = !rec.storedText().empty();
+        if constexpr (requires { rec.StoredTextCurrent(); }) current = current && rec.StoredTextCurrent();
+#ifndef NDEBUG
+        // A change that did not forget the stored text would be lost by the next save.
+        if (current) CheckStoredText(rec.storedText(), rec.ToJSON());
+#endif
+        if (!current) {
+            std::string& fresh = snapshot.fresh();
+            const size_t at = fresh.size();
+            StoredText::AppendStoredElement(fresh, rec.ToJSON());
+            rec.KeepStoredText(StoredText(snapshot.freshBlock(), at, fresh.size() - at));
+        }
+        return rec.storedText();
+    }
+    static std::string ExpectedText(const std::string& recordJson) {
+        std::string out;
+        StoredText::AppendStoredElement(out, recordJson);
+        return out;
+    }
+
+    // The records of a list into a save's snapshot, each with its current text.
+    template <class Range, class ToRecord>
+    static void SnapshotRecordArray(const Range& records, ToRecord toRecord, SaveSnapshot& snapshot) {
+        snapshot.AddFresh("[");
+        bool first = true;
+        for (const auto& e : records) {
+            const auto* rec = toRecord(e);
+            if (rec == nullptr) continue;
+            snapshot.AddStored(CurrentText(*rec, snapshot), !first);
+            first = false;
+        }
+        snapshot.AddFresh("]");
+    }
+
+    // From the opening quote of a collection's element in the store's text: its JSON text,
+    // de-escaped (the separators' escaping and the JSON string's) in one pass, and `p` just
+    // past its closing quote. False when the element is not a well-formed JSON string.
+    static bool ScanStoredElement(const char*& p, const char* end, std::string& element);
+    // Stops a debug build when a kept text is not the one `recordJson` is written as.
+    static void CheckStoredText(const StoredText& text, const std::string& recordJson);
 
     // "[" + the texts as JSON strings (the save's escaping) separated by "," + "]".
     static std::string WriteStringArray(const std::vector<std::string>& texts);

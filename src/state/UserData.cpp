@@ -1,5 +1,6 @@
 #include "state/UserData.h"
 
+#include <atomic>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "core/LogText.h"
 #include "core/Utility_Assert.h"
 #include "core/Utility_JSON.h"
+#include "state/SaveSnapshot.h"
 #include "state/UserDataManager.h"
 
 namespace korvane {
@@ -28,8 +30,8 @@ namespace {
 constexpr const char* kEntrySeparator = " ;;; ";
 constexpr const char* kPartSeparator = " ::: ";
 
-std::function<void()>& AfterLoadHook() {
-    static std::function<void()> hook;
+std::function<void(UserData&)>& AfterLoadHook() {
+    static std::function<void(UserData&)> hook;
     return hook;
 }
 
@@ -64,49 +66,8 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
     return out;
 }
 
-// The escaping of the two store separators in one pass. Backslashes are doubled first and
-// neither separator holds one, so one left-to-right scan matches the three passes exactly.
-// Writes the escaped text at `w` (room for twice its length) and returns the end.
-char* EscapeInto(char* w, const std::string& text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end) {
-        char c = *p;
-        if (c == '\\') {
-            *w++ = '\\';
-            *w++ = '\\';
-            ++p;
-        } else if ((c == ';' || c == ':') && end - p >= 3 && p[1] == c && p[2] == c) {
-            *w++ = '\\';
-            *w++ = c;
-            *w++ = c;
-            *w++ = c;
-            p += 3;
-        } else {
-            *w++ = c;
-            ++p;
-        }
-    }
-    return w;
-}
 
-char* CopyInto(char* w, const char* text, size_t n) {
-    std::memcpy(w, text, n);
-    return w + n;
-}
 
-std::vector<std::string> SplitKeepEmpty(const std::string& text, const std::string& sep) {
-    std::vector<std::string> parts;
-    size_t pos = 0;
-    while (true) {
-        size_t hit = text.find(sep, pos);
-        if (hit == std::string::npos) break;
-        parts.emplace_back(text, pos, hit - pos);
-        pos = hit + sep.size();
-    }
-    parts.emplace_back(text, pos, std::string::npos);
-    return parts;
-}
 
 // Bytes from a save or the backend, as they may be quoted in a warning.
 std::string Shortened(const std::string& text) { return LogText::Quoted(text, 80); }
@@ -303,98 +264,122 @@ std::string UserData::ValueTextOf(const StoredValue& value) {
         value);
 }
 
-std::string UserData::Serialize() const { return Serialize(_entries); }
+std::string UserData::Serialize() const { return Snapshot().Text(); }
 
-UserData::Entries UserData::SnapshotEntries() const {
-    Entries copy;
-    copy.reserve(_entries.size());
-    for (const auto& [key, value] : _entries) {
+SaveSnapshot UserData::Snapshot() const {
+    SaveSnapshot snapshot;
+    std::string& fresh = snapshot.fresh();
+    fresh.reserve(4096);
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        const auto& [key, value] = _entries[i];
+        size_t from = fresh.size();
+        if (i) fresh += kEntrySeparator;
+        StoredText::AppendSeparatorEscaped(fresh, key);
+        fresh += kPartSeparator;
         const auto* rec = std::get_if<StoredRecord>(&value);
-        if (rec == nullptr || !rec->object) {
-            copy.emplace_back(key, value);
-        } else if (rec->kind && rec->kind->clone) {
-            copy.emplace_back(key, StoredRecord{rec->kind, rec->kind->clone(rec->object.get())});
+        if (rec != nullptr && rec->kind != nullptr && rec->object && rec->kind->snapshot) {
+            // The records' stored texts are shared, not copied; only what changed is written.
+            snapshot.TakeFresh(from);
+            rec->kind->snapshot(rec->object.get(), snapshot);
+            from = fresh.size();
         } else {
-            copy.emplace_back(key, UnreadValue{TypeNameOf(value), ValueTextOf(value)});
+            StoredText::AppendSeparatorEscaped(fresh, ValueTextOf(value));
         }
+        fresh += kPartSeparator;
+        fresh += TypeNameOf(value);
+        snapshot.TakeFresh(from);
     }
-    return copy;
+    return snapshot;
 }
 
-std::string UserData::Serialize(const Entries& entries) {
-    // Value texts first; then the whole text is written once into room for its longest form.
-    std::vector<std::string> values;
-    values.reserve(entries.size());
-    std::vector<std::string> types;
-    types.reserve(entries.size());
-    size_t worst = 0;
-    for (const auto& [key, value] : entries) {
-        values.push_back(ValueTextOf(value));
-        types.push_back(TypeNameOf(value));
-        worst += 2 * (key.size() + values.back().size()) + types.back().size() + 16;
-    }
-    if (entries.empty()) return std::string();
-    std::unique_ptr<char[]> room(new char[worst]);
-    char* w = room.get();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (i) w = CopyInto(w, kEntrySeparator, 5);
-        w = EscapeInto(w, entries[i].first);
-        w = CopyInto(w, kPartSeparator, 5);
-        w = EscapeInto(w, values[i]);
-        std::string().swap(values[i]);
-        w = CopyInto(w, kPartSeparator, 5);
-        w = CopyInto(w, types[i].data(), types[i].size());
-    }
-    return std::string(room.get(), size_t(w - room.get()));
-}
+namespace {
 
-bool UserData::SplitEntries(const std::string& text, std::vector<RawEntry>& entries, std::string* failure) {
+struct EntryView {
+    std::string_view key, value, type;
+};
+
+// Splits the text form into its entries as pieces of the text: at every " ;;; " (empty
+// pieces dropped), then each piece at every " ::: ". False with a reason for a piece that
+// does not have three parts.
+bool SplitEntryViews(std::string_view text, std::vector<EntryView>& entries, std::string* failure) {
     entries.clear();
     size_t pos = 0;
-    const std::string entrySep = kEntrySeparator;
     while (pos <= text.size()) {
-        size_t hit = text.find(entrySep, pos);
-        size_t endOfPiece = hit == std::string::npos ? text.size() : hit;
+        size_t hit = text.find(kEntrySeparator, pos);
+        size_t endOfPiece = hit == std::string_view::npos ? text.size() : hit;
         if (endOfPiece > pos) {
-            std::string piece = text.substr(pos, endOfPiece - pos);
-            auto parts = SplitKeepEmpty(piece, kPartSeparator);
-            if (parts.size() != 3) {
-                Utility::DebugWarning("PlayerPrefs::Deserialize() parameterContent has " + std::to_string(parts.size()) +
+            std::string_view piece = text.substr(pos, endOfPiece - pos);
+            size_t first = piece.find(kPartSeparator);
+            size_t second = first == std::string_view::npos ? first : piece.find(kPartSeparator, first + 5);
+            size_t third = second == std::string_view::npos ? second : piece.find(kPartSeparator, second + 5);
+            if (second == std::string_view::npos || third != std::string_view::npos) {
+                size_t parts = 1;
+                for (size_t at = piece.find(kPartSeparator); at != std::string_view::npos;
+                     at = piece.find(kPartSeparator, at + 5))
+                    ++parts;
+                Utility::DebugWarning("PlayerPrefs::Deserialize() parameterContent has " + std::to_string(parts) +
                                       " elements");
                 if (failure)
-                    *failure = "a piece has " + std::to_string(parts.size()) + " parts instead of 3: " +
-                               Shortened(piece);
+                    *failure = "a piece has " + std::to_string(parts) + " parts instead of 3: " +
+                               Shortened(std::string(piece.substr(0, 200)));
                 return false;
             }
-            entries.push_back(RawEntry{DeEscapeNonSeperators(parts[0], seperators),
-                                       DeEscapeNonSeperators(parts[1], seperators), std::move(parts[2])});
+            entries.push_back(EntryView{piece.substr(0, first), piece.substr(first + 5, second - first - 5),
+                                        piece.substr(second + 5)});
         }
-        if (hit == std::string::npos) break;
-        pos = hit + entrySep.size();
+        if (hit == std::string_view::npos) break;
+        pos = hit + 5;
     }
     return true;
 }
 
+std::string DeEscaped(std::string_view text) {
+    if (text.find('\\') == std::string_view::npos) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    StoredText::AppendSeparatorDeEscaped(out, text);
+    return out;
+}
+
+} // namespace
+
+bool UserData::SplitEntries(const std::string& text, std::vector<RawEntry>& entries, std::string* failure) {
+    entries.clear();
+    std::vector<EntryView> views;
+    if (!SplitEntryViews(text, views, failure)) return false;
+    entries.reserve(views.size());
+    for (const auto& v : views) entries.push_back(RawEntry{DeEscaped(v.key), DeEscaped(v.value), std::string(v.type)});
+    return true;
+}
+
 bool UserData::Deserialize(const std::string& serializedString, std::string* failure) {
+    auto block = std::make_shared<const std::string>(serializedString);
+    return Deserialize(block, *block, failure);
+}
+
+bool UserData::Deserialize(const std::shared_ptr<const std::string>& block, std::string_view text,
+                           std::string* failure) {
     _loadLosses.clear();
-    std::vector<RawEntry> entries;
-    bool ok = SplitEntries(serializedString, entries, failure);
+    std::vector<EntryView> entries;
+    bool ok = SplitEntryViews(text, entries, failure);
     if (ok) {
         std::set<std::string> seen;
-        for (auto& e : entries) {
-            if (!seen.insert(e.key).second) {
-                if (failure) *failure = "the key " + LogText::Escaped(e.key) + " is given twice";
+        for (const auto& e : entries) {
+            std::string key = DeEscaped(e.key);
+            if (!seen.insert(key).second) {
+                if (failure) *failure = "the key " + LogText::Escaped(key) + " is given twice";
                 ok = false;
                 break;
             }
-            std::string typeName = std::move(e.typeName);
+            std::string typeName(e.type);
             bool guessed = false;
             if (!IsKnownTypeName(typeName)) {
-                const char* expected = RecordTypeNameOfKey(e.key);
+                const char* expected = RecordTypeNameOfKey(key);
                 if (expected == nullptr || RecordKinds::FindByTypeName(expected) == nullptr) {
                     // Kept as read and written back, so a save from a build that knows more loses nothing.
-                    GetTypeValue(typeName, e.valueText);
-                    SetValue(e.key, UnreadValue{std::move(typeName), std::move(e.valueText)}, false);
+                    std::string valueText = DeEscaped(e.value);
+                    GetTypeValue(typeName, valueText);
+                    SetValue(key, UnreadValue{std::move(typeName), std::move(valueText)}, false);
                     continue;
                 }
                 // One of the game's own records under a type name this build does not know (a
@@ -403,29 +388,36 @@ bool UserData::Deserialize(const std::string& serializedString, std::string* fai
                 // the original goes into the copy of the file kept before the next save.
                 const std::string why = "held under the type name " + LogText::Quoted(typeName) +
                                         ", which this build does not know; read as " + expected;
-                Utility::DebugWarning("UserData", "key " + LogText::Escaped(e.key) + " " + why);
-                _loadLosses.push_back("key " + LogText::Escaped(e.key) + ": " + why);
+                Utility::DebugWarning("UserData", "key " + LogText::Escaped(key) + " " + why);
+                _loadLosses.push_back("key " + LogText::Escaped(key) + ": " + why);
                 typeName = expected;
                 guessed = true;
             }
             std::string damage, loss;
-            auto value = GetTypeValue(typeName, e.valueText, &damage, &loss);
-            if (!loss.empty()) _loadLosses.push_back("key " + LogText::Escaped(e.key) + ": " + loss);
+            std::optional<StoredValue> value;
+            const RecordKind* kind = RecordKinds::FindByTypeName(typeName);
+            std::optional<RecordKind::ReadResult> stored;
+            // The records of a collection are read where they stand in the text, and keep their pieces of it.
+            if (kind != nullptr && kind->readStored && block)
+                stored = kind->readStored(e.value, block, GetInt(kSaveVersionKey, 0));
+            if (stored) value = FromReadResult(kind, std::move(*stored), &damage, &loss);
+            else value = GetTypeValue(typeName, DeEscaped(e.value), &damage, &loss);
+            if (!loss.empty()) _loadLosses.push_back("key " + LogText::Escaped(key) + ": " + loss);
             if (!damage.empty() && guessed) {
                 // The value was never ours to trust: left out, with the original in the copy.
-                Utility::DebugWarning("UserData", "key " + LogText::Escaped(e.key) + " : " + damage + "; it is left out");
-                _loadLosses.push_back("key " + LogText::Escaped(e.key) + ": " + damage);
+                Utility::DebugWarning("UserData", "key " + LogText::Escaped(key) + " : " + damage + "; it is left out");
+                _loadLosses.push_back("key " + LogText::Escaped(key) + ": " + damage);
                 continue;
             }
             if (!damage.empty()) {
-                if (failure) *failure = "key " + LogText::Escaped(e.key) + ": " + damage;
+                if (failure) *failure = "key " + LogText::Escaped(key) + ": " + damage;
                 ok = false;
                 break;
             }
-            if (value) SetValue(e.key, std::move(*value), false);
+            if (value) SetValue(key, std::move(*value), false);
         }
     }
-    if (auto& hook = AfterLoadHook()) hook();
+    if (auto& hook = AfterLoadHook()) hook(*this);
     return ok;
 }
 
@@ -500,19 +492,22 @@ std::optional<StoredValue> UserData::GetTypeValue(const std::string& typeName, c
         if (!g) return bad(kTypeGuid);
         return StoredValue(*g);
     }
-    if (const RecordKind* kind = RecordKinds::FindByTypeName(typeName)) {
-        RecordKind::ReadResult r = kind->read(value, GetInt(kSaveVersionKey, 0));
-        if (loss) *loss = r.loss;
-        if (!r.damage.empty()) {
-            if (damage) *damage = r.damage;
-            return std::nullopt;
-        }
-        if (!r.object) return std::nullopt;
-        return StoredValue(StoredRecord{kind, std::move(r.object)});
-    }
+    if (const RecordKind* kind = RecordKinds::FindByTypeName(typeName))
+        return FromReadResult(kind, kind->read(value, GetInt(kSaveVersionKey, 0)), damage, loss);
     Utility_Assert::Fail("GetTypeValue :: Unsupported type: " + LogText::Escaped(typeName));
     Utility::DebugWarning("GetTypeValue :: Unsupported type: " + LogText::Escaped(typeName));
     return std::nullopt;
+}
+
+std::optional<StoredValue> UserData::FromReadResult(const RecordKind* kind, RecordKind::ReadResult r,
+                                                    std::string* damage, std::string* loss) {
+    if (loss) *loss = r.loss;
+    if (!r.damage.empty()) {
+        if (damage) *damage = r.damage;
+        return std::nullopt;
+    }
+    if (!r.object) return std::nullopt;
+    return StoredValue(StoredRecord{kind, std::move(r.object)});
 }
 
 void UserData::Clear() {
@@ -520,15 +515,21 @@ void UserData::Clear() {
     _index.clear();
 }
 
-void UserData::SetAfterLoadHook(std::function<void()> hook) { AfterLoadHook() = std::move(hook); }
+void UserData::SetAfterLoadHook(std::function<void(UserData&)> hook) { AfterLoadHook() = std::move(hook); }
 
 bool UserData::StandUpUserData(const std::string& serializedUserData, std::string* failure) {
+    auto block = std::make_shared<const std::string>(serializedUserData);
+    return StandUpUserData(block, *block, failure);
+}
+
+bool UserData::StandUpUserData(const std::shared_ptr<const std::string>& block, std::string_view serializedUserData,
+                               std::string* failure) {
     Utility::ConditionalDebugLog(DEBUG_USERDATA, "Loading UserData ... ");
     Clear();
     std::string why;
     bool read = false;
     try {
-        read = Deserialize(serializedUserData, &why);
+        read = Deserialize(block, serializedUserData, &why);
     } catch (const std::bad_alloc&) {
         // A phone's memory limit: no reason to fail the launch, and nothing half read is kept.
         why = "there is not enough memory to load it";
@@ -536,7 +537,7 @@ bool UserData::StandUpUserData(const std::string& serializedUserData, std::strin
     if (!read) {
         // Nothing of a damaged text is trusted; the caller keeps the file itself.
         Clear();
-        if (auto& hook = AfterLoadHook()) hook();
+        if (auto& hook = AfterLoadHook()) hook(*this);
         if (failure) *failure = why;
         return false;
     }

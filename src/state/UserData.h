@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -19,6 +20,7 @@
 
 namespace korvane {
 
+class SaveSnapshot;
 class DaysPlayed;
 class Replicator;
 class InstanceCard;
@@ -277,20 +279,25 @@ public:
     // Replaces the whole content by the parsed text and applies the version migration.
     // False (and an empty store, with `failure` telling why) when the text cannot be trusted.
     bool StandUpUserData(const std::string& serializedUserData, std::string* failure = nullptr);
+    // The same for a text that is a piece of `block`: the records read from it keep their
+    // pieces of the block as their stored texts, so that block is never to change.
+    bool StandUpUserData(const std::shared_ptr<const std::string>& block, std::string_view serializedUserData,
+                         std::string* failure = nullptr);
     // Stamps the current save version and returns the text form.
     std::string SitDownUserData();
     std::string Serialize() const;
 
-    // The entries with every record deep-copied (or, for a kind that cannot be copied,
-    // already written out), for writing the text form away from the main thread.
-    using Entries = std::vector<std::pair<std::string, StoredValue>>;
-    Entries SnapshotEntries() const;
-    static std::string Serialize(const Entries& entries);
+    // The text form as it stands now, to be written on any thread: the records' stored texts
+    // shared, the rest (and every record that changed, which then keeps its new text) written
+    // in this frame. Nothing the snapshot refers to changes afterwards.
+    SaveSnapshot Snapshot() const;
     // Sets the save version to the current one (with change tracking).
     void StampSaveVersion();
     // Adds the parsed entries. False when the text is damaged: a piece without three parts,
     // a key given twice, a collection that is JSON but not a list. `failure` tells why.
     bool Deserialize(const std::string& serializedString, std::string* failure = nullptr);
+    bool Deserialize(const std::shared_ptr<const std::string>& block, std::string_view serializedString,
+                     std::string* failure = nullptr);
     void Clear();
 
     static std::string EscapeNonSeperators(const std::string& inputToEscape, const std::vector<std::string>& seps);
@@ -323,8 +330,9 @@ public:
     // Splits the text form into its entries; false with a reason for a piece without three parts.
     static bool SplitEntries(const std::string& text, std::vector<RawEntry>& entries, std::string* failure);
 
-    // Runs after every load, so indexes over the collections can be rebuilt.
-    static void SetAfterLoadHook(std::function<void()> hook);
+    // Runs after every load with the store just loaded, so indexes over the collections can
+    // be rebuilt and what the records say of each other made consistent.
+    static void SetAfterLoadHook(std::function<void(UserData&)> hook);
 
     // ---- Backend merges.
     void UpdateDataForBackendLoginResult(const std::string& backendID, const BackendLoginPayload* resultPayload);
@@ -338,6 +346,8 @@ private:
         return ++next;
     }
     uint64_t _instanceId;
+    static std::optional<StoredValue> FromReadResult(const RecordKind* kind, RecordKind::ReadResult r,
+                                                     std::string* damage, std::string* loss);
     bool SetValue(const std::string& key, StoredValue value, bool considerChangeForDirty);
     bool SetRecordObject(const std::string& key, const void* cppType, std::shared_ptr<void> object,
                          bool considerChangeForDirty);
@@ -359,6 +369,7 @@ private:
     }
 
     // The entries in the order they were first stored.
+    using Entries = std::vector<std::pair<std::string, StoredValue>>;
     Entries _entries;
     std::unordered_map<std::string, size_t> _index;
     bool _hashTableDirty = false;

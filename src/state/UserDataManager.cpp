@@ -207,10 +207,11 @@ void UserDataManager::BeginSave(bool onWorker) {
     job.encryptionSelfTest = DEBUG_USERDATA_ENCRYPTION.enableDebug && GlobalSettings::ALLOW_DEBUG_LOGS;
     try {
         if (onWorker) {
-            // Only the copy is made here; the text, the encryption and the write happen on the
-            // worker, while play goes on changing the live records.
+            // Only the snapshot is made here (the kept texts shared, the changed records written);
+            // the whole text, the encryption and the write happen on the worker, while play goes
+            // on changing the live records.
             _theUserData->StampSaveVersion();
-            job.entries = _theUserData->SnapshotEntries();
+            job.snapshot = _theUserData->Snapshot();
             _pendingGeneration = _theUserData->changeGeneration();
             auto shared = std::make_shared<SaveJob>(std::move(job));
             try {
@@ -250,9 +251,9 @@ UserDataManager::SaveOutcome UserDataManager::WriteSave(SaveJob& job) {
 
 UserDataManager::SaveOutcome UserDataManager::WriteSaveOrThrow(SaveJob& job) {
     SaveOutcome outcome;
-    if (job.entries) {
-        job.text = UserData::Serialize(*job.entries);
-        job.entries.reset();
+    if (job.snapshot) {
+        job.text = job.snapshot->Text();
+        job.snapshot.reset();
     }
     if (job.encryptionSelfTest) {
         // The key read on the main thread: this may run on the worker.
@@ -273,14 +274,11 @@ UserDataManager::SaveOutcome UserDataManager::WriteSaveOrThrow(SaveJob& job) {
     bool placed = false;
     if (job.encrypt) {
         Utility_Crypto_Encryptor encryptor(job.key);
-        auto cipher = encryptor.Encrypt(job.text);
+        auto cipher = encryptor.EncryptToBase64(job.text);
         if (cipher) {
             // The check that the cipher text decrypts to the text runs while the temporary
             // file is written; the file takes the save's name only once the check has passed.
-            auto check = [&encryptor, &cipher, &job] {
-                auto back = encryptor.Decrypt(*cipher);
-                return back && *back == job.text;
-            };
+            auto check = [&encryptor, &cipher, &job] { return encryptor.DecryptsTo(*cipher, job.text); };
             std::future<bool> checked;
             try {
                 checked = std::async(std::launch::async, check);
@@ -404,19 +402,30 @@ bool UserDataManager::WriteFileAtomically(const std::string& path, const std::st
 
 bool UserDataManager::ReadSaveText(const std::string& path, bool encrypted, std::string& text, std::string& failure) {
     text.clear();
+    SaveText save;
+    if (!ReadSave(path, encrypted, save, failure)) return false;
     try {
-        return ReadSaveTextOrThrow(path, encrypted, text, failure);
+        text.assign(save.text);
+    } catch (const std::bad_alloc&) {
+        failure = "there is not enough memory to read " + path;
+        return false;
+    }
+    return true;
+}
+
+bool UserDataManager::ReadSave(const std::string& path, bool encrypted, SaveText& save, std::string& failure) {
+    save = SaveText{};
+    try {
+        return ReadSaveOrThrow(path, encrypted, save, failure);
     } catch (const std::bad_alloc&) {
         // A phone's memory limit is no reason to fail the launch: the save is kept aside.
-        text.clear();
-        text.shrink_to_fit();
+        save = SaveText{};
         failure = "there is not enough memory to read " + path;
         return false;
     }
 }
 
-bool UserDataManager::ReadSaveTextOrThrow(const std::string& path, bool encrypted, std::string& text,
-                                          std::string& failure) {
+bool UserDataManager::ReadSaveOrThrow(const std::string& path, bool encrypted, SaveText& save, std::string& failure) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         failure = "cannot open " + path + ": " + ErrnoText(errno);
@@ -436,40 +445,51 @@ bool UserDataManager::ReadSaveTextOrThrow(const std::string& path, bool encrypte
                   std::to_string(kLargestSaveBytes) + ")";
         return false;
     }
-    // Read at its known size into one buffer; a file that grows meanwhile is read to its end.
+    // Read at its known size into the one buffer the save lives in from then on; a file that
+    // grows meanwhile is read to its end.
+    auto buffer = std::make_shared<std::string>();
+    std::string& text = *buffer;
     text.resize(size_t(st.st_size));
     size_t got = 0;
+    char more[16 * 1024];
     while (true) {
-        if (got == text.size()) {
-            if (text.size() >= kLargestSaveBytes) break;
-            text.resize(std::min<size_t>(kLargestSaveBytes, text.size() + 64 * 1024));
-        }
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        const bool known = got < text.size();
+        ssize_t n = known ? ::read(fd, text.data() + got, text.size() - got) : ::read(fd, more, sizeof more);
         if (n < 0) {
             if (errno == EINTR) continue;
             failure = "reading " + path + " failed: " + ErrnoText(errno);
-            text.clear();
             return false;
         }
         if (n == 0) break;
-        got += size_t(n);
-    }
-    text.resize(got);
-    if (encrypted) {
-        std::string why;
-        auto plain = Utility_Crypto_Encryptor::StaticDecrypt(text, &why);
-        if (!plain) {
-            failure = why;
-            text.clear();
+        if (known) {
+            got += size_t(n);
+            continue;
+        }
+        if (text.size() + size_t(n) > kLargestSaveBytes) {
+            failure = "the file grows beyond what any save can be (" + std::to_string(kLargestSaveBytes) + ")";
             return false;
         }
-        text = std::move(*plain);
+        text.append(more, size_t(n));
+        got = text.size();
     }
+    text.resize(got);
+    size_t offset = 0, size = text.size();
+    if (encrypted) {
+        // Decoded and decrypted over the file's own bytes: no second copy of the save.
+        std::string why;
+        if (!Utility_Crypto_Encryptor().DecryptInPlace(text, offset, size, &why)) {
+            failure = why;
+            return false;
+        }
+    }
+    std::string_view view(text.data() + offset, size);
     // One line end at most, as an editor may have added.
-    if (!text.empty() && text.back() == '\n') {
-        text.pop_back();
-        if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (!view.empty() && view.back() == '\n') {
+        view.remove_suffix(1);
+        if (!view.empty() && view.back() == '\r') view.remove_suffix(1);
     }
+    save.text = view;
+    save.block = std::move(buffer);
     return true;
 }
 
@@ -512,18 +532,19 @@ void UserDataManager::KeepCopyOfIncomplete(const std::string& path, const std::s
 
 bool UserDataManager::LoadFrom(const std::string& path, bool encrypted) {
     Debug("LoadLocalSave : file exists : " + path);
-    std::string text, failure;
-    if (!ReadSaveText(path, encrypted, text, failure)) {
+    SaveText save;
+    std::string failure;
+    if (!ReadSave(path, encrypted, save, failure)) {
         KeepDamagedAside(path, failure);
         return false;
     }
-    if (text.empty()) {
+    if (save.text.empty()) {
         Debug("Loaded UserData ... NO serializedUserData FOUND");
         return true;
     }
     Debug("Loaded UserData ... ");
-    if (!_theUserData->StandUpUserData(text, &failure)) {
-        std::string().swap(text);
+    if (!_theUserData->StandUpUserData(save.block, save.text, &failure)) {
+        save = SaveText{};
         KeepDamagedAside(path, failure);
         return false;
     }

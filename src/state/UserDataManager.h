@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/EnumNames.h"
 #include "core/ManagerInstance.h"
 #include "core/Utility.h"
+#include "state/SaveSnapshot.h"
 #include "state/UserData.h"
 
 namespace korvane {
@@ -90,6 +92,13 @@ public:
     // dropped. False with a reason when the file cannot be read, is larger than any save can
     // be, does not fit in memory, or does not decrypt.
     static bool ReadSaveText(const std::string& path, bool encrypted, std::string& text, std::string& failure);
+    // The same text as a piece of the one buffer the file was read (and decrypted) into,
+    // which the loaded records then keep their stored texts in.
+    struct SaveText {
+        std::shared_ptr<const std::string> block;
+        std::string_view text;
+    };
+    static bool ReadSave(const std::string& path, bool encrypted, SaveText& save, std::string& failure);
     // Writes `content` to `path` through a flushed temporary file renamed over it.
     static bool WriteFileAtomically(const std::string& path, const std::string& content, std::string& failure);
     // The two halves: a flushed `path`.tmp, then its rename over `path`.
@@ -113,15 +122,15 @@ public:
 private:
     struct SaveJob {
         std::string text;
-        // When set, the text is made from these on the worker.
-        std::optional<UserData::Entries> entries;
+        // When set, the text is made from it on the worker.
+        std::optional<SaveSnapshot> snapshot;
         bool encryptionSelfTest = false;
         bool encrypt = true;
         std::string key;  // read on the main thread: the environment is not for workers
         std::string secure;
         std::string unsecure;
     };
-    static bool ReadSaveTextOrThrow(const std::string& path, bool encrypted, std::string& text, std::string& failure);
+    static bool ReadSaveOrThrow(const std::string& path, bool encrypted, SaveText& save, std::string& failure);
     static SaveOutcome WriteSave(SaveJob& job);
     static SaveOutcome WriteSaveOrThrow(SaveJob& job);
     void BeginSave(bool onWorker);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvane {
@@ -25,6 +26,15 @@ public:
     // None for bad base64, too short an input ("Not a valid encrypted string"), or a cipher
     // text that does not decrypt under this key (bad padding).
     std::optional<std::string> Decrypt(const std::string& encrypted, std::string* error = nullptr) const;
+
+    // The save's own forms of the two, without a copy of the whole text in between:
+    // Encrypt written straight as base64 into the result, in pieces.
+    std::optional<std::string> EncryptToBase64(std::string_view unencrypted, std::string* error = nullptr) const;
+    // Whether `encrypted` decrypts to exactly `expected`, decoded and decrypted piece by piece.
+    bool DecryptsTo(std::string_view encrypted, std::string_view expected) const;
+    // Decrypt within the buffer that holds the base64 text: the plain text is left at
+    // buffer[offset, offset + size). False (the buffer then undefined) as Decrypt fails.
+    bool DecryptInPlace(std::string& buffer, size_t& offset, size_t& size, std::string* error = nullptr) const;
 
     static std::optional<std::string> StaticEncrypt(const std::string& unencrypted, std::string* error = nullptr);
     static std::optional<std::string> StaticDecrypt(const std::string& encrypted, std::string* error = nullptr);

@@ -272,7 +272,6 @@ TEST_F(CardsTest, IndexesAreRebuiltFromTheCollectionsAfterTheStoreIsRead) {
     auto schematic = GiveAlive("schem_pipe");
     auto dead = GiveAlive("war_dog");
     dead->DemolishCard();
-    t2->SetOccupied(true);
     auto waiting = CardDB::GetBaseCard("rifleman")->CreateInstanceCard(-1);
     CardDB::AddToUnrevealedCards(waiting);
     auto machine = CardDB::GetBaseCard("crawler")->CreateInstanceCard(-1);

@@ -250,6 +250,30 @@ TEST_F(DaysTest, TrackingRaisesTheFlagAfterMidnightOnlyOnceTheGameIsReady) {
     EXPECT_EQ(CalendarManager::Instance(), &calendar);
 }
 
+// The daily screen for the 7th is still open at midnight; the check for the 8th raises the
+// flag, then the screen credits the 7th. The 8th is still owed its own pack.
+TEST_F(DaysTest, CreditingAnEarlierDayLeavesTodayPending) {
+    _clock->SetLocalNow(LocalDay(2026, 3, 7, 23, 59, 0));
+    Player player;
+    Record()->RevokePlayForDay(LocalDay(2026, 3, 7));
+    CalendarManager calendar;
+    calendar.BeginDailyTracking();
+    calendar.UpdateDailyTracking(true);
+    ASSERT_TRUE(calendar.pendingDailyPlayReward());
+    const DateTime screenDay = CalendarManager::LocalDateNow();
+    auto plan = DailySupplies::PlanForDay(screenDay);
+
+    _clock->Advance(TimeSpan(2 * kTicksPerMinute));  // 00:01 on the 8th
+    calendar.UpdateDailyTracking(true);
+    EXPECT_TRUE(calendar.pendingDailyPlayReward());
+    ASSERT_NE(DailySupplies::Apply(plan, screenDay), nullptr);
+    EXPECT_TRUE(Record()->playedOnDate(LocalDay(2026, 3, 7)));
+    EXPECT_TRUE(calendar.pendingDailyPlayReward()) << "the 8th has not been credited";
+
+    calendar.CreditPlayForDay(CalendarManager::LocalDateNow());
+    EXPECT_FALSE(calendar.pendingDailyPlayReward());
+}
+
 TEST_F(DaysTest, AReturnFromTheBackgroundChecksTheDateAtOnce) {
     _clock->SetLocalNow(LocalDay(2026, 3, 7, 20, 0, 0));
     Player player;  // credits today

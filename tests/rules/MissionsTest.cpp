@@ -483,4 +483,38 @@ TEST_F(MissionsTest, ADamagedSavedMissionIsDroppedAndTheOthersLoad) {
     }
 }
 
+// A launched mission dropped at load (here for a malformed machine id) would keep its five
+// troops and its tool away for good: cards no loaded mission holds are freed, with a warning.
+TEST_F(MissionsTest, CardsOfAMissionDroppedAtLoadAreFreed) {
+    auto lost = Offer("m100");
+    auto lostTeam = StaffDefault(*lost);
+    auto tool = GiveAlive("pipe");
+    lost->AssignToolToTroop(tool, lostTeam[1]);
+    MissionDB::AcceptMission(lost);
+    ASSERT_TRUE(lost->ashgridCount() > 0 && tool->occupied());
+    std::vector<std::shared_ptr<InstanceCard>> keptTeam;
+    auto kept = Launch("calm", &keptTeam);
+    std::string text = lost->ToJSON();
+    const std::string machine = lost->ashgridToEncounter()[0].ToString();
+    text.replace(text.find(machine), machine.size(), "not-a-machine-id");
+    std::string save = store().SitDownUserData();
+    std::string escapedGood =
+        UserData::EscapeNonSeperators(Utility_JSON::WriteJSONString(lost->ToJSON()), UserData::seperators);
+    ASSERT_NE(save.find(escapedGood), std::string::npos);
+    save.replace(save.find(escapedGood), escapedGood.size(),
+                 UserData::EscapeNonSeperators(Utility_JSON::WriteJSONString(text), UserData::seperators));
+
+    LogCapture log;
+    std::string failure;
+    ASSERT_TRUE(store().StandUpUserData(save, &failure)) << failure;
+    ASSERT_EQ(MissionDB::GetInstanceMission(lost->key()), nullptr);
+    ASSERT_NE(MissionDB::GetInstanceMission(kept->key()), nullptr);
+    EXPECT_TRUE(log.HasWarningContaining("6 card(s) marked away on a mission that is not in the save are free again"));
+    for (const auto& card : lostTeam) EXPECT_FALSE(CardDB::GetInstanceCard(card->key())->occupied());
+    EXPECT_FALSE(CardDB::GetInstanceCard(tool->key())->occupied());
+    for (const auto& card : keptTeam) EXPECT_TRUE(CardDB::GetInstanceCard(card->key())->occupied());
+    EXPECT_EQ(CardDB::GetAvailableTroops().size(), lostTeam.size());
+    EXPECT_TRUE(store().userDataDirty()) << "the freed cards are saved";
+}
+
 } // namespace

@@ -414,40 +414,36 @@ TEST_F(SaveFile, WorkerWritesTheStoreAsItWasInTheFrameOfTheSave) {
     EXPECT_TRUE(m.theUserData().userDataDirty()) << "the change after the frame is still to be saved";
 }
 
-// A save that runs into an exception while its text is made (on the worker for a kind that
-// can be copied, in the frame for one that cannot) is a failed save: reported, the store still
-// dirty, the old save in place, and the next save goes through.
+// A save that runs into an exception while its text is made (the frame makes the texts of
+// what changed, whether the rest is written on the worker or not) is a failed save: reported,
+// the store still dirty, the old save in place, and the next save goes through.
 TEST_F(SaveFile, ASaveThatThrowsFailsQuietly) {
     struct Throwing {};
-    for (bool copyable : {true, false}) {
-        for (bool onWorker : {true, false}) {
-            const std::string label = std::string(copyable ? "copyable" : "not copyable") +
-                                      (onWorker ? " on the worker" : " in the frame");
-            RecordKind kind;
-            kind.typeName = "ThrowingKind";
-            kind.cppType = RecordKinds::TypeTag<Throwing>();
-            kind.read = [](const std::string&, int) { return RecordKind::ReadResult{std::make_shared<Throwing>(), "", ""}; };
-            kind.write = [](const void*) -> std::string { throw std::runtime_error("no room for the text"); };
-            if (copyable) kind.clone = [](const void*) -> std::shared_ptr<void> { return std::make_shared<Throwing>(); };
-            RecordKinds::Register(kind);
-            UserDataManager& m = Relaunch();
-            m.SetSaveOnWorker(onWorker);
-            m.theUserData().setThePlayer_supplies(m.theUserData().thePlayer_supplies() + 1);
-            m.SaveLocalSave();
-            const std::string before = ReadFile(Secure());
-            m.theUserData().SetRecord("bad", std::make_shared<Throwing>(), true);
-            LogCapture log;
-            m.RequestLocalSave();
-            m.Update();
-            m.WaitForPendingSave();
-            EXPECT_TRUE(log.HasWarningContaining("no room for the text")) << label;
-            EXPECT_TRUE(m.theUserData().userDataDirty()) << label;
-            EXPECT_FALSE(m.inActOfSaving()) << label;
-            EXPECT_EQ(ReadFile(Secure()), before) << label;
-            m.theUserData().Remove("bad", true);
-            m.SaveLocalSave();
-            EXPECT_FALSE(m.theUserData().userDataDirty()) << label << ": the next save goes through";
-        }
+    for (bool onWorker : {true, false}) {
+        const std::string label = onWorker ? "on the worker" : "in the frame";
+        RecordKind kind;
+        kind.typeName = "ThrowingKind";
+        kind.cppType = RecordKinds::TypeTag<Throwing>();
+        kind.read = [](const std::string&, int) { return RecordKind::ReadResult{std::make_shared<Throwing>(), "", ""}; };
+        kind.write = [](const void*) -> std::string { throw std::runtime_error("no room for the text"); };
+        RecordKinds::Register(kind);
+        UserDataManager& m = Relaunch();
+        m.SetSaveOnWorker(onWorker);
+        m.theUserData().setThePlayer_supplies(m.theUserData().thePlayer_supplies() + 1);
+        m.SaveLocalSave();
+        const std::string before = ReadFile(Secure());
+        m.theUserData().SetRecord("bad", std::make_shared<Throwing>(), true);
+        LogCapture log;
+        m.RequestLocalSave();
+        m.Update();
+        m.WaitForPendingSave();
+        EXPECT_TRUE(log.HasWarningContaining("no room for the text")) << label;
+        EXPECT_TRUE(m.theUserData().userDataDirty()) << label;
+        EXPECT_FALSE(m.inActOfSaving()) << label;
+        EXPECT_EQ(ReadFile(Secure()), before) << label;
+        m.theUserData().Remove("bad", true);
+        m.SaveLocalSave();
+        EXPECT_FALSE(m.theUserData().userDataDirty()) << label << ": the next save goes through";
     }
 }
 
