@@ -22,12 +22,12 @@ struct Piece {
     int px = 1;
     float x = 0, width = 0;
     int codepoints = 0;
-    int firstVisible = 0;  // index of its first character in the whole text
+    int firstVisible = 0; // index of its first character in the whole text
 };
 struct Line {
     std::vector<Piece> pieces;
     float width = 0, height = 0;
-    float x = 0, y = 0;  // where it was drawn in the rect (alignment applied)
+    float x = 0, y = 0; // where it was drawn in the rect (alignment applied)
     int firstVisible = 0, codepoints = 0;
 };
 struct TextLayout {
@@ -180,7 +180,17 @@ void Label::SetPlainText(bool plain) {
     _plainText = plain;
     MarkDirty();
 }
-std::vector<RichTextRun> Label::Runs() const { return _plainText ? RichText::Plain(_text) : RichText::Parse(_text); }
+void Label::SetBold(bool bold) {
+    if (bold == _bold) return;
+    _bold = bold;
+    MarkDirty();
+}
+std::vector<RichTextRun> Label::Runs() const {
+    auto runs = _plainText ? RichText::Plain(_text) : RichText::Parse(_text);
+    if (_bold)
+        for (auto& r : runs) r.bold = true;
+    return runs;
+}
 void Label::SetColor(Color c) {
     if (c == _color) return;
     // Only the opacity changed: it is applied when drawing.

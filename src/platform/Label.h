@@ -34,6 +34,9 @@ public:
     // player typed). Off by default.
     bool plainText() const { return _plainText; }
     void SetPlainText(bool plain);
+    // The whole text in the bold face of its family (as if inside <b>...</b>).
+    bool bold() const { return _bold; }
+    void SetBold(bool bold);
 
     // The font family by name ("DejaVuSans", "DejaVuSerif", "DejaVuSansMono", ...).
     const std::string& font() const { return _font; }
@@ -97,6 +100,7 @@ private:
     VAlign _vAlign = VAlign::eMiddle;
     bool _wrap = true;
     bool _plainText = false;
+    bool _bold = false;
 
     bool _dirty = true;
     bool _fitDirty = true;

@@ -77,6 +77,18 @@ TEST(KitTest, SlicedPanelsDrawNineQuadsFromOneTextureAtAnySize) {
     EXPECT_GE(engine.renderer().quadsDrawn - quads, 4u * 9u);
 }
 
+TEST(KitTest, TheBoldClassesAreSetInTheBoldFace) {
+    ScopedManualClock clock;
+    Engine engine;
+    Node* root = engine.CreateNode("Root");
+    // The weight is the label's own: a family name like "DejaVuSans-Bold" is no family at all
+    // to the font lookup, and every title once came out regular.
+    EXPECT_TRUE(Kit::Text(root, "Title", TextClass::eTitle, "Supplies")->bold());
+    EXPECT_TRUE(Kit::Text(root, "Button", TextClass::eButton, "OK")->bold());
+    EXPECT_FALSE(Kit::Text(root, "Body", TextClass::eBody, "Text")->bold());
+    EXPECT_EQ(Kit::Text(root, "Other", TextClass::eHeader, "x")->font(), Kit::Text(root, "Plain", TextClass::eBody)->font());
+}
+
 TEST(KitTest, PlainTextShowsMarkupAsTyped) {
     ScopedManualClock clock;
     Engine engine;

@@ -14,9 +14,8 @@
 namespace korvane {
 
 namespace {
-// The fonts of the two weights the game sets its text in.
+// The family the game sets its text in; a class's weight is the label's own.
 constexpr const char* kRegularFont = "DejaVuSans";
-constexpr const char* kBoldFont = "DejaVuSans-Bold";
 
 void SliceFor(Image* image, const char* sprite) {
     const std::string s = sprite;
@@ -55,7 +54,8 @@ Label* Kit::Text(Node* parent, const std::string& name, TextClass cls, const std
     Node* n = parent->CreateChild(name);
     n->Stretch();
     auto* label = n->AddComponent<Label>(text, Theme::FontSize(cls));
-    label->SetFont(Theme::Bold(cls) ? kBoldFont : kRegularFont);
+    label->SetFont(kRegularFont);
+    label->SetBold(Theme::Bold(cls));
     label->SetColor(Theme::TextColor(cls));
     label->SetAutoSize(true, Theme::MinFontSize(cls), Theme::FontSize(cls));
     n->AddComponent<FontFitter>()->fontFitterSize = FontFitterSize(int(cls));
