@@ -22,6 +22,7 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/SceneManager.h"
+#include "rules/ReplicatorDB.h"
 #include "screens/MainApplicationScene.h"
 #include "shell/AppBootstrap.h"
 #include "shell/driver/UiInspector.h"
@@ -37,6 +38,8 @@ protected:
     std::unique_ptr<ScopedManualClock> clock;
     std::string dataDir;
     std::unique_ptr<Engine> engine;
+    // Screens made besides the catalogue's (stand-ins for screens other parts build).
+    MainApplicationScene::ExtraScreens extraScreens;
 
     void SetUp() override {
         clock = std::make_unique<ScopedManualClock>(DateTime::FromCivil(2026, 12, 24, 10, 0, 0));
@@ -57,7 +60,9 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
 
+    // As a new process: the replicators are read from this save (or made for a new one).
     void StartGame() {
+        ReplicatorDB::ResetForTests();
         Engine::Config config;
         if (std::getenv("KORVANE_SCREEN_SHOTS")) {
             config.backend = Engine::Backend::eOffscreen;
@@ -66,7 +71,9 @@ protected:
         }
         engine = std::make_unique<Engine>(config);
         AppBootstrap::CreateManagers(*engine);
-        MainApplicationScene::Register(engine->scenes());
+        // The content loads once per process; the save's replicators are set up per launch.
+        ReplicatorDB::InitDB();
+        MainApplicationScene::Register(engine->scenes(), extraScreens);
         engine->scenes().LoadScene(MainApplicationScene::kSceneName);
         Advance(0.5);
     }

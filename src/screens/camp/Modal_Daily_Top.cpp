@@ -10,7 +10,7 @@
 #include "platform/Node.h"
 #include "rules/CalendarManager.h"
 #include "rules/CardPack.h"
-#include "rules/DaysPlayed.h"
+#include "rules/DailySupplies.h"
 #include "state/Player.h"
 #include "ui/Modal.h"
 #include "ui/ModalManager.h"
@@ -71,17 +71,18 @@ Modal* Modal_Daily_Top::Build(Node* modalLayer) {
 
 void Modal_Daily_Top::RefreshOnEachEntry() {
     auto params = GetPassedInData<CalendarManager_ModalPassParams>();
-    DateTime day = params ? params->dayInQuestion : CalendarManager::LocalDateNow();
-    Player& player = Player::Current();
-    auto record = CalendarManager::PlayerDaysPlayed();
-    previousDaysSurvived = player.daysSurvived();
-    newDaysSurvived = record ? record->OffsetForDay(day) : previousDaysSurvived;
-    daysSinceLastPlay = newDaysSurvived - previousDaysSurvived;
-    previousSupplies = player.supplies();
-    consumedSupplies = SuppliesTuning::SuppliesUsedForDaysSurvived(daysSinceLastPlay);
-    newSupplies = std::max<int64_t>(0, previousSupplies - consumedSupplies);
+    _day = params ? params->dayInQuestion : CalendarManager::LocalDateNow();
+    // What the day costs and brings is the calendar's rule; the screen tells it step by step.
+    _plan = DailySupplies::PlanForDay(_day);
+    previousDaysSurvived = _plan.previousDay;
+    newDaysSurvived = _plan.newDay;
+    daysSinceLastPlay = _plan.days;
+    previousSupplies = _plan.suppliesBefore;
+    consumedSupplies = _plan.consumed;
+    newSupplies = _plan.remaining;
     _credited = false;
     _collected = false;
+    _rewardPack = Guid{};
 
     if (Label* l = daysLivedLabel.get()) l->SetText(std::to_string(previousDaysSurvived));
     if (Label* l = supplyCountLabel.get()) l->SetText(std::to_string(previousSupplies));
@@ -98,10 +99,6 @@ void Modal_Daily_Top::RefreshOnEachEntry() {
 }
 
 Sequence Modal_Daily_Top::DailySequence() {
-    const DateTime day = [this] {
-        auto params = GetPassedInData<CalendarManager_ModalPassParams>();
-        return params ? params->dayInQuestion : CalendarManager::LocalDateNow();
-    }();
     co_await Seconds{0.5};
     if (Label* l = messageText.get()) l->SetText(Strings::Get("daily.survived"));
     co_await Seconds{1.5};
@@ -118,24 +115,20 @@ Sequence Modal_Daily_Top::DailySequence() {
     if (Label* l = messageText.get()) l->SetText(Strings::Get("daily.found"));
     if (Button* b = actionButton.get()) b->node()->SetActive(true);
     if (Node* d = dropArt.get()) d->SetActive(true);
-    if (auto* calendar = CalendarManager::Instance()) calendar->CreditPlayForDay(day);
-    Player::Current().SpendSupplies(consumedSupplies);
+    // The day is credited, eaten for and its drop queued together, so a quit before the drop
+    // is opened leaves it waiting among the pending packs instead of losing it.
+    auto pack = DailySupplies::Apply(_plan, _day);
+    if (pack) _rewardPack = pack->key();
     _credited = true;
 }
 
 void Modal_Daily_Top::SelectAction() {
-    // The drop is collected once per visit, and only after the day was credited.
-    if (!_credited || _collected) return;
+    // The drop is opened once per visit, and only after the day was credited.
+    if (!_credited || _collected || _rewardPack.IsInvalid()) return;
     _collected = true;
-    auto pack = CardPack::AssembleCardPack(SuppliesTuning::RewardPackKeyForLevel(previousSupplies));
-    if (!pack)
-        pack = CardPack::CombinePacks(CardPack::AssembleCardPack("threeTroops"),
-                                      CardPack::AssembleCardPack(CardDB::DrawSuppliesCard(15)));
-    if (!pack) return;
-    CardDB::AddToPendingPacks(pack);
     if (auto* modals = ModalManager::Instance())
         modals->PushModal(eModals::eUnwrapCards,
-                          UnwrapCards_ModalPassParams::CreateParams(pack->key(), ExitDestination::ePopTwo));
+                          UnwrapCards_ModalPassParams::CreateParams(_rewardPack, ExitDestination::ePopTwo));
 }
 
 } // namespace korvane

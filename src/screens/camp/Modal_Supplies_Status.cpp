@@ -7,6 +7,7 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "rules/CardPack.h"
+#include "rules/TroopStore.h"
 #include "screens/camp/Modal_GenericMessage.h"
 #include "screens/camp/Widget_Supplies_Box.h"
 #include "shell/purchasing/InAppPurchaseManager.h"
@@ -94,12 +95,11 @@ void Modal_Supplies_Status::SelectFTUESupplyPackage() {
     // The introductory package is given once.
     if (_freeTaken || !NeedsFirstSupplies()) return;
     _freeTaken = true;
-    auto pack = CardPack::AssembleSuppliesCardPack(500);
-    if (!pack) return;
-    CardDB::AddToPendingPacks(pack);
-    if (auto* modals = ModalManager::Instance())
-        modals->PushModal(eModals::eUnwrapCards, UnwrapCards_ModalPassParams::CreateParams(pack->key(), ExitDestination::ePopAll));
-    if (UserData* store = UserDataManager::UserDataInstance()) store->setFtue_needs_enterFirstSupplies(false);
+    auto pack = TroopStore::TakeTutorialSupplyPackage();
+    if (pack)
+        if (auto* modals = ModalManager::Instance())
+            modals->PushModal(eModals::eUnwrapCards,
+                              UnwrapCards_ModalPassParams::CreateParams(pack->key(), ExitDestination::ePopAll));
     FTUEHooks::HideFTUE();
 }
 

@@ -1,0 +1,16 @@
+#include "screens/camp/SchematicImageSelfUpdater.h"
+
+#include "content/BaseCard.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
+#include "ui/cards/CombatCardImageManager.h"
+
+namespace korvane {
+
+void SchematicImageSelfUpdater::BindSchematic(const BaseCard* sch) {
+    Image* i = image ? image.get() : node()->GetComponent<Image>();
+    if (!i) return;
+    i->sprite = sch ? CombatCardImageManager::SpriteByName(sch->imagename(), true) : nullptr;
+}
+
+} // namespace korvane
