@@ -43,11 +43,11 @@ def away(svg):
 
 
 def fallen(svg):
-    """A helmet hung on a planted rifle: the fallen."""
-    svg.line(32, 52, 32, 24, BONE, 4)
-    svg.line(27, 50, 37, 50, BONE, 3)
-    svg.path('M20 26 A12 10 0 0 1 44 26 L46 29 L18 29 Z', fill=BONE)
-    svg.rect(22, 29, 20, 3, MUTED, 1)
+    """A headstone with a cross cut in it: the fallen."""
+    svg.path('M20 50 L20 28 A12 12 0 0 1 44 28 L44 50 Z', fill=BONE)
+    svg.rect(30, 24, 4, 20, BACK, 1)
+    svg.rect(25, 30, 14, 4, BACK, 1)
+    svg.rect(12, 49, 40, 3.5, MUTED, 1.5)
 
 
 def timer(svg):

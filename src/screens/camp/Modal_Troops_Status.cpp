@@ -52,7 +52,7 @@ Modal* Modal_Troops_Status::Build(Node* modalLayer) {
     title->SetColor(Theme::kBrass);
 
     // Four plaques show at a time; the fifth waits below the edge while the roll creeps up.
-    constexpr float kSlot = 84;
+    constexpr float kSlot = 100;
     Node* well = Kit::Panel(parts.body, "FallenWell", PanelStyle::eInset);
     well->Place({0.5f, 0}, {0, 324}, {624, 4 * kSlot + 2 * Theme::kGap});
     Node* viewport = well->CreateChild("Roll");
@@ -60,7 +60,7 @@ Modal* Modal_Troops_Status::Build(Node* modalLayer) {
     auto* clip = viewport->AddComponent<ScrollView>();
     clip->vertical = false;
     Node* driven = viewport->CreateChild("DrivenArea");
-    driven->SetAnchors({0, 0}, {1, 1});
+    driven->Stretch();
     driven->pivot = {0.5f, 0};
     auto* roll = viewport->AddComponent<RIPCarousel>();
     roll->drivenArea = driven;
