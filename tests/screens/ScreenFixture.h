@@ -24,7 +24,8 @@
 #include "platform/SceneManager.h"
 #include "rules/ReplicatorDB.h"
 #include "screens/MainApplicationScene.h"
-#include "shell/AppBootstrap.h"
+#include "shell/LaunchFlowManager.h"
+#include "shell/launch/LaunchScenes.h"
 #include "shell/driver/UiInspector.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
@@ -70,11 +71,12 @@ protected:
             config.windowHeight = 1280;
         }
         engine = std::make_unique<Engine>(config);
-        AppBootstrap::CreateManagers(*engine);
+        LaunchScenes::StartManagers(*engine);
         // The content loads once per process; the save's replicators are set up per launch.
         ReplicatorDB::InitDB();
         MainApplicationScene::Register(engine->scenes(), extraScreens);
         engine->scenes().LoadScene(MainApplicationScene::kSceneName);
+        if (auto* launch = LaunchFlowManager::Instance()) launch->StartedWithoutTheLaunch();
         Advance(0.5);
     }
     // As a player closing the game: it saves as on quit.

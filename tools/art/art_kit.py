@@ -120,11 +120,12 @@ def camp_backdrop():
     skyline(svg, rng, 900, '#241f2a', 170, (18, 46))
     hills(svg, rng, 980, '#18151d', 60, 7)
     svg.rect(0, 1010, 720, 270, '#0e0d12')
+    # The tents and the fire sit above the tab bar, which covers the foot of the picture.
     for x in (140, 360, 580):
-        svg.poly([(x - 70, 1120), (x, 1020), (x + 70, 1120)], '#0a090d')
-        svg.poly([(x - 12, 1120), (x, 1082), (x + 12, 1120)], '#ffb347', ' fill-opacity="0.7"')
-    svg.circle(250, 1150, 12, '#ffb347')
-    svg.circle(250, 1140, 40, '#ffb347', ' fill-opacity="0.18"')
+        svg.poly([(x - 70, 1010), (x, 910), (x + 70, 1010)], '#0a090d')
+        svg.poly([(x - 12, 1010), (x, 972), (x + 12, 1010)], '#ffb347', ' fill-opacity="0.7"')
+    svg.circle(250, 1025, 10, '#ffb347')
+    svg.circle(250, 1017, 34, '#ffb347', ' fill-opacity="0.18"')
     return svg.text()
 
 
