@@ -216,16 +216,20 @@ TEST_F(ReplicatorScreensTest, AReplicatorWhoseSchematicIsGoneGivesNothingAndSays
     ASSERT_EQ(Front(), "eReplicator_Status_Replicator_Collect");
     EXPECT_EQ(gone->replicatorState(), Replicator::ReplicatorState::eIdle) << "it is idle again";
     EXPECT_TRUE(Shows("NOTHING TO COLLECT"));
+    EXPECT_FALSE(CanTap("SelectCollect")) << "only the way back is offered";
     Shot("replicator_collect_nothing");
-    ASSERT_TRUE(Tap("SelectCollect"));
-    EXPECT_EQ(Front(), "eReplicator_Status") << "the collect button closes it";
+    // Collecting it after all (a tap already under way) gives nothing and closes the screen.
+    Body<Modal_Replicator_Status_Sub_ReplicatorCollect>(eModals::eReplicator_Status_Replicator_Collect)->SelectCollect();
+    Advance(0.4);
+    EXPECT_EQ(Front(), "eReplicator_Status");
     EXPECT_EQ(PendingPacks(), pending);
 
     // Pushed for a replicator with a good schematic that is not done, collecting makes nothing.
     Slot(1)->StartReplication(kClubSketch);
     Modals().PushModalWithRecord(eModals::eReplicator_Status_Replicator_Collect, Slot(1));
     Advance(0.4);
-    Tap("SelectCollect");
+    Body<Modal_Replicator_Status_Sub_ReplicatorCollect>(eModals::eReplicator_Status_Replicator_Collect)->SelectCollect();
+    Advance(0.4);
     EXPECT_EQ(PendingPacks(), pending);
     EXPECT_EQ(Slot(1)->replicatorState(), Replicator::ReplicatorState::eReplicating);
 }

@@ -30,7 +30,7 @@ Modal* Modal_PresentStory::Build(Node* modalLayer) {
     body->storyCardZone = zone;
 
     Node* page = Kit::Panel(parts.body, "Page", PanelStyle::eCard);
-    page->Place({0.5f, 0}, {0, 384}, {624, 400});
+    page->Place({0.5f, 0}, {0, 384}, {624, 360});
     Label* text = Kit::Text(page, "StoryText", TextClass::eBody);
     text->node()->Stretch(Theme::kPad);
     text->SetAlignment(Label::HAlign::eLeft, Label::VAlign::eTop);
@@ -91,6 +91,8 @@ void Modal_PresentStory::ShowContinue(bool shown) {
 }
 
 Sequence Modal_PresentStory::Presentation() {
+    // The screen is on the stack before it may leave it.
+    co_await NextFrame{};
     for (;;) {
         auto params = GetPassedInData<PresentStory_ModalPassParams>();
         const Guid packKey = params ? params->cardPackKey : Guid{};
@@ -104,12 +106,13 @@ Sequence Modal_PresentStory::Presentation() {
         ShowContinue(false);
         ShowCard(story);
         presentationState = PresentationStates::eInitial;
+        // Typing starts over first, then the page takes its new text hidden, so a story never
+        // shows whole before it is typed (the typewriter keeps its own count).
+        TypeText();
         if (Label* text = storyText.get()) {
-            // Hidden first, so the new text never shows whole before it is typed.
             text->SetMaxVisibleCharacters(0);
             text->SetText(story->baseDescription());
         }
-        TypeText();
         SoundManager::PlaySoundAndForget("Story_drama");
         co_await Seconds{kDramaSeconds};
         SoundManager::PlaySoundAndForget("Korvane_timer_one");

@@ -28,6 +28,7 @@ Modal* Modal_Replicator_Status_Sub_ReplicatorCollect::Build(Node* modalLayer) {
     body->statusText = p.statusText;
     body->hintText = p.hintText;
     body->collectButton = p.action;
+    body->schematicRow = p.schematicRow;
     p.valueText->node()->SetActive(false);
     p.schematicDescription->node()->SetActive(false);
     p.back->onClick.Add(body, [body] { body->SelectBack(); });
@@ -48,8 +49,14 @@ void Modal_Replicator_Status_Sub_ReplicatorCollect::RefreshOnEachEntry() {
     if (Label* l = schematicName.get()) l->SetText(schematic ? schematic->basename() : "");
     const bool ready = replicator && replicator->replicatorState() == Replicator::ReplicatorState::eReadyForCollection;
     if (Label* l = statusText.get()) l->SetText(Strings::Get(ready ? "replicator.collect.ready" : "replicator.collect.nothing"));
-    if (Label* l = hintText.get())
+    // With nothing to collect only the way back is offered, and the word why in place of the
+    // schematic no longer known.
+    if (Node* row = schematicRow.get()) row->SetActive(ready && schematic);
+    if (Button* b = collectButton.get()) b->node()->SetActive(ready);
+    if (Label* l = hintText.get()) {
         l->SetText(Strings::Get(ready ? "replicator.collect.hint" : "replicator.collect.nothing.hint"));
+        l->node()->anchoredPosition.y = ready ? 636.0f : 300.0f;
+    }
 }
 
 void Modal_Replicator_Status_Sub_ReplicatorCollect::ActuallyDeactivate() { StopSequence(_collectRequest); }

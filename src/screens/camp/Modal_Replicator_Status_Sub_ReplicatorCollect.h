@@ -22,6 +22,7 @@ public:
     Ref<Label> statusText;
     Ref<Label> hintText;
     Ref<Button> collectButton;
+    Ref<Node> schematicRow;
 
     static Modal* Build(Node* modalLayer);
     void RefreshOnEachEntry() override;

@@ -52,7 +52,7 @@ ReplicatorSubScreen::Parts ReplicatorSubScreen::Build(Node* modalLayer, eModals 
     p.schematicDescription->SetAlignment(Label::HAlign::eLeft, Label::VAlign::eTop);
 
     p.hintText = Kit::Text(screen.body, "Hint", TextClass::eBody);
-    p.hintText->node()->Place({0.5f, 0}, {0, 640}, {560, 120});
+    p.hintText->node()->Place({0.5f, 0}, {0, 636}, {560, 100});
     p.hintText->SetColor(Theme::kMuted);
 
     Node* buttons = Kit::ButtonRow(screen.body);
