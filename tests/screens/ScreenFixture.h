@@ -39,6 +39,8 @@ protected:
     std::unique_ptr<ScopedManualClock> clock;
     std::string dataDir;
     std::unique_ptr<Engine> engine;
+    // Drawn offscreen at the phone's size (pictures), instead of headless.
+    bool renderOffscreen = false;
     // Screens made besides the catalogue's (stand-ins for screens other parts build).
     MainApplicationScene::ExtraScreens extraScreens;
 
@@ -65,7 +67,7 @@ protected:
     void StartGame() {
         ReplicatorDB::ResetForTests();
         Engine::Config config;
-        if (std::getenv("KORVANE_SCREEN_SHOTS")) {
+        if (renderOffscreen || std::getenv("KORVANE_SCREEN_SHOTS")) {
             config.backend = Engine::Backend::eOffscreen;
             config.windowWidth = 720;
             config.windowHeight = 1280;

@@ -118,8 +118,15 @@ void Modal_Supplies_Status::PackagePurchaseSuccess(const std::string& purchasedP
         if (Image* b = inputBlocker.get()) b->node()->SetActive(false);
         return;
     }
-    if (auto* modals = ModalManager::Instance())
-        modals->PushModal(eModals::eUnwrapCards, UnwrapCards_ModalPassParams::CreateParams(pack, ExitDestination::ePopTwo));
+    auto* modals = ModalManager::Instance();
+    if (!modals) return;
+    modals->PushModal(eModals::eUnwrapCards, UnwrapCards_ModalPassParams::CreateParams(pack, ExitDestination::ePopTwo));
+    // Without the reveal in front the screen must not stay blocked: the pack waits among
+    // the pending packs all the same.
+    if (Modal* top = modals->topModal(); !top || top->myModalName() != eModals::eUnwrapCards) {
+        Utility::DebugWarning("Modal_Supplies_Status", "the pack reveal did not open; the purchase's pack stays pending");
+        if (Image* b = inputBlocker.get()) b->node()->SetActive(false);
+    }
 }
 
 void Modal_Supplies_Status::PackagePurchaseFailure(const std::string&, const std::string&) {
