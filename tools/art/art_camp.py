@@ -7,20 +7,13 @@ Same family as the hub's round icons: a dark disc with a warm rim and bone marks
 """
 import math
 
+from art_hub import round_icon
 from make_art import Svg, f
 
 INK, NIGHT, SLATE = '#10141d', '#1b2130', '#2a3146'
 BACK, WARM = '#121017', '#ffb347'
 EMBER, BRASS, BONE, MUTED = '#e8743b', '#c9a86a', '#f1d9a8', '#7b8192'
 STONE, STONE_HI = '#3a3f4d', '#596074'
-
-
-def round_icon(draw):
-    svg = Svg(64, 64)
-    svg.circle(32, 32, 30, BACK)
-    svg.circle(32, 32, 30, 'none', ' stroke="%s" stroke-width="2.5"' % WARM)
-    draw(svg)
-    return svg.text()
 
 
 def home(svg):

@@ -11,6 +11,7 @@
 #include "rules/CalendarManager.h"
 #include "rules/CardPack.h"
 #include "rules/DailySupplies.h"
+#include "screens/camp/CounterCard.h"
 #include "state/Player.h"
 #include "ui/Modal.h"
 #include "ui/ModalManager.h"
@@ -26,16 +27,10 @@ Color LevelColour(int64_t supplies) {
     return Color{byte(c.r), byte(c.g), byte(c.b), 255};
 }
 
-// A counter: a big number over its caption, in a card of its own.
+// The two counts of the report, side by side.
 Label* Counter(Node* parent, const std::string& name, const std::string& caption, const std::string& icon, float x) {
-    Node* card = Kit::Panel(parent, name, PanelStyle::eCard);
-    card->Place({0.5f, 0}, {x, 0}, {280, 300});
-    Image* pic = Kit::Picture(card, "Icon", icon);
-    pic->node()->Place({0.5f, 0}, {0, 24}, {84, 84});
-    Label* number = Kit::Text(card, "Value", TextClass::eDisplay, "0");
-    number->node()->Place({0.5f, 0}, {0, 118}, {250, 100});
-    Label* text = Kit::Text(card, "Caption", TextClass::eCaption, caption);
-    text->node()->Place({0.5f, 1}, {0, -22}, {250, 40});
+    Label* number = CounterCard::Build(parent, name, icon, caption);
+    number->node()->parent()->Place({0.5f, 0}, {x, 0}, {280, 300});
     return number;
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/ScrollView.h"
+#include "screens/camp/CounterCard.h"
 #include "screens/camp/Modal_Troops_Widget_RIP.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
@@ -24,17 +25,13 @@ bool NeedsFirstTroops() {
     return store && store->ftue_needs_enterFirstTroops();
 }
 
-// A count in a card of its own: an icon, the number and its caption.
+// The three counts across the top, a third of the width each.
 Label* Counter(Node* parent, const std::string& name, const char* icon, const std::string& caption, int column) {
-    Node* card = Kit::Panel(parent, name, PanelStyle::eCard);
+    Label* number = CounterCard::Build(parent, name, icon, caption);
+    Node* card = number->node()->parent();
     card->SetAnchors({float(column) / 3.0f, 0}, {float(column + 1) / 3.0f, 0});
     card->pivot = {0.5f, 0};
     card->size = {-Theme::kGap, 250};
-    Kit::Picture(card, "Icon", icon)->node()->Place({0.5f, 0}, {0, 22}, {76, 76});
-    Label* number = Kit::Text(card, "Value", TextClass::eDisplay, "0");
-    number->node()->Place({0.5f, 0}, {0, 104}, {180, 84});
-    Label* text = Kit::Text(card, "Caption", TextClass::eCaption, caption);
-    text->node()->Place({0.5f, 1}, {0, -16}, {180, 40});
     return number;
 }
 } // namespace
