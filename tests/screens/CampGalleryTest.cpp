@@ -31,7 +31,8 @@ protected:
 
 TEST_F(CampGalleryTest, TheStoryScreenTypingAndWaiting) {
     std::vector<std::shared_ptr<InstanceCard>> cards;
-    for (const char* k : {"story_what_the_grid_was", "tool_crossbow"}) cards.push_back(CardDB::GetBaseCard(k)->CreateInstanceCard(-1));
+    for (const char* k : {"story_what_the_grid_was", "tool_crossbow"})
+        cards.push_back(CardDB::GetBaseCard(k)->CreateInstanceCard(-1));
     auto pack = CardPack::AssembleCardPack(cards);
     CardDB::AddToPendingPacks(pack);
     Push(eModals::ePresentStory, PresentStory_ModalPassParams::CreateParams(pack->key()));
@@ -54,8 +55,8 @@ TEST_F(CampGalleryTest, TheCollectScreenReadyAndWithNothingToCollect) {
     Advance(0.5);
     auto gone = std::make_shared<Replicator>(alpha->key(), std::string("schem_gone"), alpha->replicationSpan());
     (*ReplicatorDB::allReplicators())[0] = gone;
-    Body<Modal_Replicator_Status>(eModals::eReplicator_Status)->SelectReplicator(
-        Body<Modal_Replicator_Status>(eModals::eReplicator_Status)->replicatorClones[0].get());
+    Body<Modal_Replicator_Status>(eModals::eReplicator_Status)
+        ->SelectReplicator(Body<Modal_Replicator_Status>(eModals::eReplicator_Status)->replicatorClones[0].get());
     Advance(0.5);
     ASSERT_EQ(Front(), "eReplicator_Status_Replicator_Collect");
     Picture("replicator-collect-nothing");

@@ -144,7 +144,7 @@ TEST_F(CampOverviewScreensTest, EachStoryCardWaitsForItsOwnContinueAndThenThePac
     Push(eModals::ePresentStory, PresentStory_ModalPassParams::CreateParams(pack->key()));
     auto* story = Body<Modal_PresentStory>(eModals::ePresentStory);
     EXPECT_FALSE(CanTap("ContinueRequested")) << "hidden while the page types";
-    story->ContinueRequested();  // too early: nothing happens
+    story->ContinueRequested(); // too early: nothing happens
     Advance(1.0);
     Shot("story_typing");
     Advance(4.0);

@@ -33,7 +33,8 @@ TEST_F(CampStoresTest, EachSuppliesPackageRaisesTheSuppliesByItsPayoutOnceReveal
     for (const Case& c : {Case{1, ".supplies_base_1", 600, false}, Case{2, ".supplies_base_2", 2500, false},
                           Case{3, ".supplies_base_3", 6000, true}}) {
         SCOPED_TRACE(c.product);
-        const StoreProduct* product = InAppPurchaseManager::Service()->FindProduct(DeploymentSettings::ApplicationId() + c.product);
+        const StoreProduct* product =
+            InAppPurchaseManager::Service()->FindProduct(DeploymentSettings::ApplicationId() + c.product);
         ASSERT_TRUE(product);
         EXPECT_EQ(product->payout.quantity, c.payout);
         const int64_t before = Player::Current().supplies();
@@ -51,10 +52,8 @@ TEST_F(CampStoresTest, EachSuppliesPackageRaisesTheSuppliesByItsPayoutOnceReveal
         reveal->RevealAllAndContinue();
         Advance(0.5);
         // The team's recipe may bring a crate of its own on top.
-        if (c.withCards)
-            EXPECT_GE(Player::Current().supplies(), before + c.payout);
-        else
-            EXPECT_EQ(Player::Current().supplies(), before + c.payout);
+        if (c.withCards) EXPECT_GE(Player::Current().supplies(), before + c.payout);
+        else EXPECT_EQ(Player::Current().supplies(), before + c.payout);
         EXPECT_EQ(AliveCount() > cardsBefore, c.withCards) << "the third brings a team of five too";
         EXPECT_EQ(Front(), "") << "continuing closes the reveal and the supplies screen";
     }
@@ -65,7 +64,7 @@ TEST_F(CampStoresTest, ATroopPackBoughtForSuppliesJoinsTheCampThroughTheReveal) 
     const int troops = CardDB::MyCardsByType_alive_Count(CardType::Troop);
     Push(eModals::eTroops_Summary);
     Tap("SelectRecruit");
-    Tap("SelectPurchase");  // smallpax, 500
+    Tap("SelectPurchase"); // smallpax, 500
     ASSERT_TRUE(Tap("SelectYes"));
     ASSERT_EQ(Front(), "eUnwrapCards");
     EXPECT_EQ(Player::Current().supplies(), 200);

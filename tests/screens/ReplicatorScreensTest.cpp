@@ -23,7 +23,7 @@ using namespace korvane::testing;
 
 namespace {
 
-constexpr const char* kClubSketch = "schem_rebar_club";  // every new camp owns one
+constexpr const char* kClubSketch = "schem_rebar_club"; // every new camp owns one
 constexpr const char* kClub = "tool_rebar_club";
 
 class ReplicatorScreensTest : public CampFixture {
@@ -219,7 +219,8 @@ TEST_F(ReplicatorScreensTest, AReplicatorWhoseSchematicIsGoneGivesNothingAndSays
     EXPECT_FALSE(CanTap("SelectCollect")) << "only the way back is offered";
     Shot("replicator_collect_nothing");
     // Collecting it after all (a tap already under way) gives nothing and closes the screen.
-    Body<Modal_Replicator_Status_Sub_ReplicatorCollect>(eModals::eReplicator_Status_Replicator_Collect)->SelectCollect();
+    Body<Modal_Replicator_Status_Sub_ReplicatorCollect>(eModals::eReplicator_Status_Replicator_Collect)
+        ->SelectCollect();
     Advance(0.4);
     EXPECT_EQ(Front(), "eReplicator_Status");
     EXPECT_EQ(PendingPacks(), pending);
@@ -228,7 +229,8 @@ TEST_F(ReplicatorScreensTest, AReplicatorWhoseSchematicIsGoneGivesNothingAndSays
     Slot(1)->StartReplication(kClubSketch);
     Modals().PushModalWithRecord(eModals::eReplicator_Status_Replicator_Collect, Slot(1));
     Advance(0.4);
-    Body<Modal_Replicator_Status_Sub_ReplicatorCollect>(eModals::eReplicator_Status_Replicator_Collect)->SelectCollect();
+    Body<Modal_Replicator_Status_Sub_ReplicatorCollect>(eModals::eReplicator_Status_Replicator_Collect)
+        ->SelectCollect();
     Advance(0.4);
     EXPECT_EQ(PendingPacks(), pending);
     EXPECT_EQ(Slot(1)->replicatorState(), Replicator::ReplicatorState::eReplicating);
@@ -265,10 +267,11 @@ TEST_F(ReplicatorScreensTest, TheGridKeepsItsMarginsAndShowsEachSchematicOnceChe
     catalogueChanged = true;
     const BaseCard* machete = CardDB::GetBaseCard("schem_machete");
     ASSERT_TRUE(machete);
-    CardDB::UpdateBaseCard(BaseCard::CreateBaseCard("schem_test_axe", CardType::Schematic, "Axe Pattern", "schem_test_axe",
-                                                    "A test schematic.", Gender::Unisex, Suit::Melee, 0, 0, 0, 0,
-                                                    "schem_machete", std::nullopt, false, TimeSpan::FromMinutes(5),
-                                                    "tool_machete", machete->replicationCost()));
+    CardDB::UpdateBaseCard(BaseCard::CreateBaseCard("schem_test_axe", CardType::Schematic, "Axe Pattern",
+                                                    "schem_test_axe", "A test schematic.", Gender::Unisex, Suit::Melee,
+                                                    0, 0, 0, 0, "schem_machete", std::nullopt, false,
+                                                    TimeSpan::FromMinutes(5), "tool_machete",
+                                                    machete->replicationCost()));
     for (const char* key : {"schem_machete", "schem_test_axe", "schem_machete"})
         CardDB::AddToMyCards_alive(CardDB::GetBaseCard(key)->CreateInstanceCard(-1));
     auto owned = Modal_Replicator_Status::OwnedSchematics();

@@ -16,8 +16,8 @@
 namespace korvane {
 
 Modal* Modal_Debug_CheckCards::Build(Node* modalLayer) {
-    auto parts = Kit::ModalScreen(modalLayer, eModals::eDebug_CheckCards, Strings::Get("debug.checkcards.header"),
-                                  {680, 1200});
+    auto parts =
+        Kit::ModalScreen(modalLayer, eModals::eDebug_CheckCards, Strings::Get("debug.checkcards.header"), {680, 1200});
     auto* body = parts.root->AddComponent<Modal_Debug_CheckCards>();
     Node* zone = parts.body->CreateChild("DisplayZone");
     zone->Place({0.5f, 0}, {0, 0}, {480, 600});
@@ -33,8 +33,8 @@ Modal* Modal_Debug_CheckCards::Build(Node* modalLayer) {
     prev->node()->size.x = 280;
     Button* next = Kit::MakeButton(steps, "SelectNext", Strings::Get("debug.checkcards.next"), ButtonStyle::eSecondary);
     next->node()->size.x = 280;
-    Button* back = Kit::MakeButton(parts.body, "SelectBack", Strings::Get("common.back"), ButtonStyle::ePrimary,
-                                   "button_cancel");
+    Button* back =
+        Kit::MakeButton(parts.body, "SelectBack", Strings::Get("common.back"), ButtonStyle::ePrimary, "button_cancel");
     back->node()->Place({0.5f, 1}, {0, 0}, {360, Theme::kButtonHeight});
     prev->onClick.Add(body, [body] { body->SelectPrev(); });
     next->onClick.Add(body, [body] { body->SelectNext(); });
@@ -72,8 +72,9 @@ void Modal_Debug_CheckCards::ShowCurrent() {
     const auto& base = listOfAllCards[size_t(currentDisplayed)];
     if (frame) frame->OverrideModalHeaderText(base->key());
     if (Label* l = detailText.get())
-        l->SetText(EnumNameString(base->cardtype()) + "  \xC2\xB7  " + base->basename() + "\n" +
-                   Strings::Format("debug.checkcards.position", {std::to_string(currentDisplayed + 1), std::to_string(n)}));
+        l->SetText(
+            EnumNameString(base->cardtype()) + "  \xC2\xB7  " + base->basename() + "\n" +
+            Strings::Format("debug.checkcards.position", {std::to_string(currentDisplayed + 1), std::to_string(n)}));
     Node* zone = displayZone.get();
     auto* views = CombatCardControllerTemplateManager::Instance();
     if (!zone || !views) return;

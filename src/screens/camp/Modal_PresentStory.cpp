@@ -41,8 +41,8 @@ Modal* Modal_PresentStory::Build(Node* modalLayer) {
     body->storyTypewriter = typewriter;
 
     Node* buttons = Kit::ButtonRow(parts.body);
-    Button* skip = Kit::MakeButton(buttons, "SelectExitScreen", Strings::Get("story.skip"), ButtonStyle::eGhost,
-                                   "button_general");
+    Button* skip =
+        Kit::MakeButton(buttons, "SelectExitScreen", Strings::Get("story.skip"), ButtonStyle::eGhost, "button_general");
     skip->node()->size.x = 220;
     Button* next = Kit::MakeButton(buttons, "ContinueRequested", Strings::Get("story.continue"), ButtonStyle::ePrimary,
                                    "button_accept");

@@ -87,8 +87,8 @@ std::vector<std::shared_ptr<const BaseCard>> Modal_Replicator_Status::OwnedSchem
 }
 
 Modal* Modal_Replicator_Status::Build(Node* modalLayer) {
-    auto parts = Kit::ModalScreen(modalLayer, eModals::eReplicator_Status, Strings::Get("replicator.header"),
-                                  {680, 1200});
+    auto parts =
+        Kit::ModalScreen(modalLayer, eModals::eReplicator_Status, Strings::Get("replicator.header"), {680, 1200});
     auto* body = parts.root->AddComponent<Modal_Replicator_Status>();
 
     Node* row = parts.body->CreateChild("Replicators");
@@ -102,9 +102,12 @@ Modal* Modal_Replicator_Status::Build(Node* modalLayer) {
         zone->size = {-Theme::kGap, 0};
         body->replicatorTemporaryZones.push_back(zone);
     }
-    body->replicatorWidgetTemplate = [](Node* parent) { return Modal_Replicator_Status_ReplicatorScroll_Widget::Build(parent); };
+    body->replicatorWidgetTemplate = [](Node* parent) {
+        return Modal_Replicator_Status_ReplicatorScroll_Widget::Build(parent);
+    };
 
-    Label* section = Kit::Text(parts.body, "SchematicsTitle", TextClass::eSubheader, Strings::Get("replicator.schematics"));
+    Label* section =
+        Kit::Text(parts.body, "SchematicsTitle", TextClass::eSubheader, Strings::Get("replicator.schematics"));
     section->node()->Place({0, 0}, {0, 288}, {624, 40});
     section->SetAlignment(Label::HAlign::eLeft, Label::VAlign::eMiddle);
     section->SetColor(Theme::kBrass);
@@ -123,7 +126,9 @@ Modal* Modal_Replicator_Status::Build(Node* modalLayer) {
     scroll->vertical = true;
     scroll->content = view->CreateChild("Content");
     body->schematicScrollView = scroll;
-    body->schematicWidgetTemplate = [](Node* parent) { return Modal_Replicator_Status_SchematicScroll_Widget::Build(parent); };
+    body->schematicWidgetTemplate = [](Node* parent) {
+        return Modal_Replicator_Status_SchematicScroll_Widget::Build(parent);
+    };
     body->schematicWidgetAspect = Modal_Replicator_Status_SchematicScroll_Widget::kAspect;
     Label* none = Kit::Text(well, "NoSchematics", TextClass::eBody, Strings::Get("replicator.schematics.none"));
     none->node()->Stretch(Theme::kPad);
@@ -201,9 +206,9 @@ void Modal_Replicator_Status::LayOutSchematics() {
         w->onSelected.Add(this, [this](Modal_Replicator_Status_SchematicScroll_Widget* s) { SelectSchematic(s); });
         schematicScrollObjectList[size_t(r)].push_back(w);
     }
-    Utility::ConditionalDebugLog(DEBUG_REPLICATOR_SCREEN,
-                                 "schematic grid : " + std::to_string(schematics.size()) + " in " +
-                                     std::to_string(grid.rows) + " rows of " + std::to_string(grid.perRow));
+    Utility::ConditionalDebugLog(DEBUG_REPLICATOR_SCREEN, "schematic grid : " + std::to_string(schematics.size()) +
+                                                              " in " + std::to_string(grid.rows) + " rows of " +
+                                                              std::to_string(grid.perRow));
     scroll->StopMotion();
     scroll->ScrollToStart();
 }

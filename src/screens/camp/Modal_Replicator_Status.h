@@ -31,11 +31,11 @@ public:
     using SchematicWidgetTemplate = std::function<Modal_Replicator_Status_SchematicScroll_Widget*(Node* parent)>;
 
     Ref<Node> replicatorScrollView;
-    std::vector<Ref<Node>> replicatorTemporaryZones;  // one holder per slot
+    std::vector<Ref<Node>> replicatorTemporaryZones; // one holder per slot
     ReplicatorWidgetTemplate replicatorWidgetTemplate;
     Ref<KineticScrollView> schematicScrollView;
     SchematicWidgetTemplate schematicWidgetTemplate;
-    float schematicWidgetAspect = 0.9f;  // the template's width over its height
+    float schematicWidgetAspect = 0.9f; // the template's width over its height
     Ref<Label> tipText;
     Ref<Node> noSchematicsNote;
     std::vector<std::string> tipStrings;
@@ -56,7 +56,7 @@ public:
     // The grid's measures for `count` widgets in a view of `view` (width, height).
     struct Grid {
         int perRow = 2;
-        float width = 0, height = 0;  // of one widget
+        float width = 0, height = 0; // of one widget
         int rows = 0;
         int visibleRows = 1;
         float rowSeparation = 0;

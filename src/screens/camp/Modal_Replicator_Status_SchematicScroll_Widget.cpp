@@ -17,7 +17,8 @@ void Modal_Replicator_Status_SchematicScroll_Widget::BindSchematic(const std::sh
     auto tool = schematic ? CardDB::GetBaseCardShared(schematic->linkedBaseCard()) : nullptr;
     // The tool it makes is what the player wants to see; the schematic's own art when the
     // tool is not in the catalogue.
-    if (SchematicImageSelfUpdater* picture = schematicImage.get()) picture->BindSchematic(tool ? tool.get() : schematic.get());
+    if (SchematicImageSelfUpdater* picture = schematicImage.get())
+        picture->BindSchematic(tool ? tool.get() : schematic.get());
     if (Label* l = schematicName.get()) l->SetText(schematic ? schematic->basename() : "");
     if (Label* l = schematicDescription.get()) l->SetText(schematic ? schematic->baseDescription() : "");
     _toolCount = 0;

@@ -23,9 +23,9 @@ public:
     std::string schematicKey;
     Ref<SchematicImageSelfUpdater> schematicImage;
     Ref<Label> schematicName;
-    Ref<Label> schematicCount;  // how many of the tool the camp holds; not shown
+    Ref<Label> schematicCount; // how many of the tool the camp holds; not shown
     Ref<Label> schematicDescription;
-    Ref<Button> button;  // the touch area
+    Ref<Button> button; // the touch area
     Event<Modal_Replicator_Status_SchematicScroll_Widget*> onSelected;
 
     void BindSchematic(const std::shared_ptr<const BaseCard>& schematicCard);

@@ -48,7 +48,8 @@ void Modal_Replicator_Status_Sub_ReplicatorCollect::RefreshOnEachEntry() {
     if (SchematicImageSelfUpdater* picture = schematicImage.get()) picture->BindSchematic(schematic);
     if (Label* l = schematicName.get()) l->SetText(schematic ? schematic->basename() : "");
     const bool ready = replicator && replicator->replicatorState() == Replicator::ReplicatorState::eReadyForCollection;
-    if (Label* l = statusText.get()) l->SetText(Strings::Get(ready ? "replicator.collect.ready" : "replicator.collect.nothing"));
+    if (Label* l = statusText.get())
+        l->SetText(Strings::Get(ready ? "replicator.collect.ready" : "replicator.collect.nothing"));
     // With nothing to collect only the way back is offered, and the word why in place of the
     // schematic no longer known.
     if (Node* row = schematicRow.get()) row->SetActive(ready && schematic);
@@ -82,8 +83,9 @@ Sequence Modal_Replicator_Status_Sub_ReplicatorCollect::CollectSequence() {
     std::shared_ptr<CardPack> pack = replicator ? replicator->CollectReplication() : nullptr;
     if (pack) {
         SoundManager::PlaySound(SoundManager::eSoundDefine::replicator_finished);
-        modals->PushModal(eModals::eUnwrapCards, UnwrapCards_ModalPassParams::CreateParams(
-                                                     pack->key(), ExitDestination::ePopUntil, eModals::eReplicator_Status));
+        modals->PushModal(eModals::eUnwrapCards,
+                          UnwrapCards_ModalPassParams::CreateParams(pack->key(), ExitDestination::ePopUntil,
+                                                                    eModals::eReplicator_Status));
     } else {
         modals->PopModal();
     }

@@ -29,10 +29,11 @@ using SD = SoundManager::eSoundDefine;
 
 const Vec2 Modal_Replicator_Status_Sub_SchematicStart::kNeutralMarkerMin{0.45f, 0.675f};
 const Vec2 Modal_Replicator_Status_Sub_SchematicStart::kNeutralMarkerMax{0.55f, 0.72f};
-const Modal_Replicator_Status_Sub_SchematicStart::SlotPlace Modal_Replicator_Status_Sub_SchematicStart::kSlotPlaces[3] = {
-    {{0.12f, 0.745f}, {0.22f, 0.83f}, {0.02f, 0.86f}, {0.3f, 0.97f}},
-    {{0.45f, 0.745f}, {0.55f, 0.83f}, {0.36f, 0.86f}, {0.64f, 0.97f}},
-    {{0.78f, 0.745f}, {0.88f, 0.83f}, {0.7f, 0.86f}, {0.98f, 0.97f}},
+const Modal_Replicator_Status_Sub_SchematicStart::SlotPlace Modal_Replicator_Status_Sub_SchematicStart::kSlotPlaces[3] =
+    {
+        {{0.12f, 0.745f}, {0.22f, 0.83f}, {0.02f, 0.86f}, {0.3f, 0.97f}},
+        {{0.45f, 0.745f}, {0.55f, 0.83f}, {0.36f, 0.86f}, {0.64f, 0.97f}},
+        {{0.78f, 0.745f}, {0.88f, 0.83f}, {0.7f, 0.86f}, {0.98f, 0.97f}},
 };
 
 namespace {
@@ -98,7 +99,8 @@ Modal* Modal_Replicator_Status_Sub_SchematicStart::Build(Node* modalLayer) {
     body->selectedReplicatorImage = marker;
     body->neutralMarkerSprite = Resources::LoadSprite("ui_replicator_marker");
 
-    Button* start = Kit::MakeButton(area, "SelectStart", Strings::Get("replicator.start.go"), ButtonStyle::ePrimary, "INVALID");
+    Button* start =
+        Kit::MakeButton(area, "SelectStart", Strings::Get("replicator.start.go"), ButtonStyle::ePrimary, "INVALID");
     PlaceAt(start->node(), kSlotPlaces[0].startMin, kSlotPlaces[0].startMax);
     start->onClick.Add(body, [body] { body->SelectStart(); });
     body->startButton = start;
@@ -122,13 +124,14 @@ void Modal_Replicator_Status_Sub_SchematicStart::RefreshOnEachEntry() {
     if (Label* makes = makesText.get()) {
         auto tool = schematic ? CardDB::GetBaseCardShared(schematic->linkedBaseCard()) : nullptr;
         const std::string span = schematic ? TimeSpanText::Short(schematic->replicationTime()) : std::string();
-        makes->SetText(!tool ? ""
+        makes->SetText(!tool          ? ""
                        : span.empty() ? Strings::Format("replicator.start.makes.now", {tool->basename()})
                                       : Strings::Format("replicator.start.makes", {tool->basename(), span}));
     }
     bool anyIdle = false;
     for (int slot = 0; slot < ReplicatorDB::replicatorCount(); ++slot)
-        if (auto r = ReplicatorDB::GetReplicatorBySlot(slot); r && r->replicatorState() == Replicator::ReplicatorState::eIdle)
+        if (auto r = ReplicatorDB::GetReplicatorBySlot(slot);
+            r && r->replicatorState() == Replicator::ReplicatorState::eIdle)
             anyIdle = true;
     if (Label* text = selectedReplicatorText.get())
         text->SetText(Strings::Get(anyIdle ? "replicator.start.select" : "replicator.start.none"));
@@ -137,7 +140,8 @@ void Modal_Replicator_Status_Sub_SchematicStart::RefreshOnEachEntry() {
         if (auto* w = replicatorRow[i].get()) w->BindReplicator(int(i));
 }
 
-void Modal_Replicator_Status_Sub_SchematicStart::ReplicatorSelectionMade(const std::shared_ptr<Replicator>& newReplicator) {
+void Modal_Replicator_Status_Sub_SchematicStart::ReplicatorSelectionMade(
+    const std::shared_ptr<Replicator>& newReplicator) {
     if (!newReplicator || newReplicator->replicatorState() != Replicator::ReplicatorState::eIdle) {
         SoundManager::PlaySound(SD::replicator_unavailable);
         return;
@@ -145,7 +149,8 @@ void Modal_Replicator_Status_Sub_SchematicStart::ReplicatorSelectionMade(const s
     SoundManager::PlaySound(SD::replicator_available);
     const int slot = ReplicatorDB::GetReplicatorSlotByUID(newReplicator->key());
     const SlotPlace& place = kSlotPlaces[slot == 0 ? 0 : slot == 1 ? 1 : 2];
-    if (Label* text = selectedReplicatorText.get()) text->SetText(Strings::Get(kSelectedKeys[slot == 0 ? 0 : slot == 1 ? 1 : 2]));
+    if (Label* text = selectedReplicatorText.get())
+        text->SetText(Strings::Get(kSelectedKeys[slot == 0 ? 0 : slot == 1 ? 1 : 2]));
     if (Image* marker = selectedReplicatorImage.get()) {
         PlaceAt(marker->node(), place.markerMin, place.markerMax);
         marker->sprite = ReplicatorImageManager::ImageFor(newReplicator.get());

@@ -30,7 +30,7 @@ public:
     static const SlotPlace kSlotPlaces[3];
 
     Ref<Image> selectedReplicatorImage;
-    Ref<Node> selectionRim;  // round the chosen replicator
+    Ref<Node> selectionRim; // round the chosen replicator
     Ref<Label> selectedReplicatorText;
     Ref<Label> makesText;
     Ref<Modal_Replicator_Status_SchematicScroll_Widget> zoomedInCard;

@@ -19,7 +19,7 @@ class Sprite;
 class Modal_Settings_Top : public ModalBody {
 public:
     Ref<Slider> masterVolumeSlider;
-    Ref<Label> volumeValueText;  // the volume as a percentage
+    Ref<Label> volumeValueText; // the volume as a percentage
     Ref<Button> musicOnOffButton;
     Ref<Label> musicButtonText;
     Ref<Image> musicButtonImage;

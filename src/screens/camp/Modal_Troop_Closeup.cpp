@@ -48,7 +48,8 @@ Modal* Modal_Troop_Closeup::Build(Node* modalLayer) {
     status->SetColor(Theme::kMuted);
     body->statusText = status;
 
-    Button* back = Kit::MakeButton(parts.body, "SelectBack", Strings::Get("common.back"), ButtonStyle::eSecondary, "INVALID");
+    Button* back =
+        Kit::MakeButton(parts.body, "SelectBack", Strings::Get("common.back"), ButtonStyle::eSecondary, "INVALID");
     back->node()->Place({0.5f, 1}, {0, 0}, {360, Theme::kButtonHeight});
     back->onClick.Add(body, [body] { body->SelectBack(); });
     return parts.frame;
@@ -70,7 +71,7 @@ void Modal_Troop_Closeup::RefreshOnEachEntry() {
     if (Label* l = suitText.get()) l->SetText(card ? Strings::Get(suit) : "");
     if (Label* l = strengthsText.get()) l->SetText(Strings::Get(suit + ".strengths"));
     if (Label* l = statusText.get()) {
-        std::string text = !card              ? ""
+        std::string text = !card                ? ""
                            : card->demolished() ? Strings::Get("troops.closeup.fallen")
                            : card->occupied()   ? Strings::Get("troops.closeup.away")
                                                 : Strings::Get("troops.closeup.home");

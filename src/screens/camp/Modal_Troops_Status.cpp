@@ -37,7 +37,8 @@ Label* Counter(Node* parent, const std::string& name, const char* icon, const st
 } // namespace
 
 Modal* Modal_Troops_Status::Build(Node* modalLayer) {
-    auto parts = Kit::ModalScreen(modalLayer, eModals::eTroops_Summary, Strings::Get("troops.summary.header"), {680, 1160});
+    auto parts =
+        Kit::ModalScreen(modalLayer, eModals::eTroops_Summary, Strings::Get("troops.summary.header"), {680, 1160});
     auto* body = parts.root->AddComponent<Modal_Troops_Status>();
     body->troopCountLabel = Counter(parts.body, "Total", "icon_troops", Strings::Get("troops.summary.total"), 0);
     body->atHomeLabel = Counter(parts.body, "AtHome", "icon_home", Strings::Get("troops.summary.home"), 1);
@@ -74,8 +75,8 @@ Modal* Modal_Troops_Status::Build(Node* modalLayer) {
     body->noFallenNote = none->node();
 
     Node* buttons = Kit::ButtonRow(parts.body);
-    Button* back = Kit::MakeButton(buttons, "SelectBack", Strings::Get("common.back"), ButtonStyle::eSecondary,
-                                   "button_cancel");
+    Button* back =
+        Kit::MakeButton(buttons, "SelectBack", Strings::Get("common.back"), ButtonStyle::eSecondary, "button_cancel");
     back->node()->size.x = 280;
     Button* recruit = Kit::MakeButton(buttons, "SelectRecruit", Strings::Get("troops.summary.recruit"),
                                       ButtonStyle::ePrimary, "button_troop");

@@ -16,7 +16,7 @@ public:
     Ref<Label> troopCountLabel;
     Ref<Label> atHomeLabel;
     Ref<Label> onMissionLabel;
-    Ref<RIPCarousel> ripCarousel;  // the roll of the fallen
+    Ref<RIPCarousel> ripCarousel; // the roll of the fallen
     Ref<Node> noFallenNote;
 
     static Modal* Build(Node* modalLayer);

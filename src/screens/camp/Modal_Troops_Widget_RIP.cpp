@@ -26,7 +26,8 @@ std::string SuitName(Suit suit) {
 void Modal_Troops_Widget_RIP::ConnectTroop(const std::shared_ptr<InstanceCard>& deadTroop) {
     if (Label* l = troopNameText.get()) Kit::SetPlainText(l, deadTroop ? deadTroop->specificName() : "");
     if (Label* l = troopDetailText.get())
-        l->SetText(deadTroop ? SuitName(deadTroop->suit()) + "  " + KorvaneUtility::RankToString(deadTroop->rank()) : "");
+        l->SetText(deadTroop ? SuitName(deadTroop->suit()) + "  " + KorvaneUtility::RankToString(deadTroop->rank())
+                             : "");
 }
 
 Modal_Troops_Widget_RIP* Modal_Troops_Widget_RIP::Build(Node* parent, const std::string& name) {

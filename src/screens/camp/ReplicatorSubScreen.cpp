@@ -15,7 +15,8 @@
 
 namespace korvane {
 
-ReplicatorSubScreen::Parts ReplicatorSubScreen::Build(Node* modalLayer, eModals name, const std::string& actionOperation,
+ReplicatorSubScreen::Parts ReplicatorSubScreen::Build(Node* modalLayer, eModals name,
+                                                      const std::string& actionOperation,
                                                       const std::string& actionCaption) {
     auto screen = Kit::ModalScreen(modalLayer, name, Strings::Get("hub.replicator.alpha"), {640, 1000});
     Parts p;
@@ -56,7 +57,8 @@ ReplicatorSubScreen::Parts ReplicatorSubScreen::Build(Node* modalLayer, eModals 
     p.hintText->SetColor(Theme::kMuted);
 
     Node* buttons = Kit::ButtonRow(screen.body);
-    p.back = Kit::MakeButton(buttons, "SelectBack", Strings::Get("common.back"), ButtonStyle::eSecondary, "button_cancel");
+    p.back =
+        Kit::MakeButton(buttons, "SelectBack", Strings::Get("common.back"), ButtonStyle::eSecondary, "button_cancel");
     p.back->node()->size.x = 260;
     if (!actionOperation.empty()) {
         p.action = Kit::MakeButton(buttons, actionOperation, actionCaption, ButtonStyle::ePrimary, "INVALID");
@@ -68,7 +70,9 @@ ReplicatorSubScreen::Parts ReplicatorSubScreen::Build(Node* modalLayer, eModals 
 std::string ReplicatorSubScreen::SlotName(const Replicator* replicator) {
     const int slot = replicator ? ReplicatorDB::GetReplicatorSlotByUID(replicator->key()) : -1;
     if (slot < 0) return "";
-    return Strings::Get(slot == 0 ? "hub.replicator.alpha" : slot == 1 ? "hub.replicator.beta" : "hub.replicator.gamma");
+    return Strings::Get(slot == 0   ? "hub.replicator.alpha"
+                        : slot == 1 ? "hub.replicator.beta"
+                                    : "hub.replicator.gamma");
 }
 
 void ReplicatorSubScreen::ShowName(ModalBody* body, const Replicator* replicator) {

@@ -33,7 +33,7 @@ public:
         Label* schematicDescription = nullptr;
         Label* hintText = nullptr;
         Button* back = nullptr;
-        Button* action = nullptr;  // only when an action is asked for
+        Button* action = nullptr; // only when an action is asked for
     };
 
     // `actionOperation` empty: Back alone.
