@@ -7,6 +7,8 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "rules/InstanceMission.h"
+#include "state/UserData.h"
+#include "state/UserDataManager.h"
 #include "ui/Modal.h"
 #include "ui/ModalManager.h"
 #include "ui/cards/CombatCardImageManager.h"
@@ -45,6 +47,11 @@ bool MissionScreenParts::OnTop(const Component* body) {
     ModalManager* modals = ModalManager::Instance();
     Modal* top = modals ? modals->topModal() : nullptr;
     return top && body && top->node() == body->node();
+}
+
+bool MissionScreenParts::InFirstMissionTutorial() {
+    UserData* store = UserDataManager::UserDataInstance();
+    return store && store->ftue_needs_introAndFirstMissionLaunch();
 }
 
 Image* MissionScreenParts::PictureFrame(Node* parent, const std::string& name) {

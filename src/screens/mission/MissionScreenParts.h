@@ -28,6 +28,9 @@ public:
     // Whether the screen this body belongs to is the top of the modal stack. A tap that
     // arrives after its screen was left (a second tap, a tap during the fade) does nothing.
     static bool OnTop(const Component* body);
+    // The first mission's tutorial is under way (the store's flag): its screens cannot be
+    // left except forward.
+    static bool InFirstMissionTutorial();
     // A panel holding a picture, framed as the hub frames its missions.
     static Image* PictureFrame(Node* parent, const std::string& name);
 };

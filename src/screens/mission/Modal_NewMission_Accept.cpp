@@ -22,11 +22,6 @@
 namespace korvane {
 
 namespace {
-bool InFirstMissionTutorial() {
-    UserData* store = UserDataManager::UserDataInstance();
-    return store && store->ftue_needs_introAndFirstMissionLaunch();
-}
-
 // A caption over a value, side by side in a strip.
 Label* Figure(Node* parent, const std::string& name, const std::string& caption, float x, float width) {
     Node* n = parent->CreateChild(name);
@@ -130,7 +125,7 @@ void Modal_NewMission_Accept::ActuallyDeactivate() { CleanupCards(); }
 void Modal_NewMission_Accept::RefreshOnEachEntry() {
     _launched = false;
     auto mission = GetPassedInData<InstanceMission>();
-    if (InFirstMissionTutorial()) FTUEHooks::ShowFTUE(eFTUEOverlays::eMissionAccept1);
+    if (MissionScreenParts::InFirstMissionTutorial()) FTUEHooks::ShowFTUE(eFTUEOverlays::eMissionAccept1);
     if (Label* l = tipText.get()) l->SetText(MissionScreenParts::PickTip(tipStrings));
     if (Label* l = durationText.get())
         l->SetText(MissionScreenParts::TravelClock(mission ? mission->adjustedBaseTravelTime() : TimeSpan::Zero()));
@@ -189,22 +184,21 @@ void Modal_NewMission_Accept::SelectAccept() {
     modals->PopAllModals();
 }
 
-void Modal_NewMission_Accept::SelectBack() {
+void Modal_NewMission_Accept::Leave(bool toTheHub) {
     if (!MissionScreenParts::OnTop(this) || _launched) return;
-    if (InFirstMissionTutorial()) {
+    if (MissionScreenParts::InFirstMissionTutorial()) {
         FTUEHooks::ShowFTUE(eFTUEOverlays::eMissionAccept1);
         return;
     }
-    if (auto* modals = ModalManager::Instance()) modals->PopModal();
+    auto* modals = ModalManager::Instance();
+    if (!modals) return;
+    if (toTheHub) modals->PopAllModals();
+    else modals->PopModal();
 }
 
-void Modal_NewMission_Accept::SelectCancel() {
-    if (!MissionScreenParts::OnTop(this) || _launched) return;
-    if (InFirstMissionTutorial()) {
-        FTUEHooks::ShowFTUE(eFTUEOverlays::eMissionAccept1);
-        return;
-    }
-    if (auto* modals = ModalManager::Instance()) modals->PopAllModals();
-}
+void Modal_NewMission_Accept::SelectBack() { Leave(false); }
+
+// The mission stays on offer; what was written into it is cleared by its next selection.
+void Modal_NewMission_Accept::SelectCancel() { Leave(true); }
 
 } // namespace korvane

@@ -42,6 +42,9 @@ public:
 
 private:
     void CleanupCards();
+    // Back (to team selection, which starts again) or to the hub; the tutorial keeps the
+    // player here until the launch.
+    void Leave(bool toTheHub);
     bool _launched = false;
 };
 

@@ -8,8 +8,6 @@
 #include "rules/LaunchPrerequisites.h"
 #include "screens/mission/MissionScreenParts.h"
 #include "state/Player.h"
-#include "state/UserData.h"
-#include "state/UserDataManager.h"
 #include "ui/FTUEHooks.h"
 #include "ui/Modal.h"
 #include "ui/ModalManager.h"
@@ -17,13 +15,6 @@
 #include "ui/kit/Strings.h"
 
 namespace korvane {
-
-namespace {
-bool InFirstMissionTutorial() {
-    UserData* store = UserDataManager::UserDataInstance();
-    return store && store->ftue_needs_introAndFirstMissionLaunch();
-}
-} // namespace
 
 Modal* Modal_NewMission_Details::Build(Node* modalLayer) {
     auto parts = Kit::ModalScreen(modalLayer, eModals::eNewMission_Details, Strings::Get("offers.details.header"),
@@ -98,7 +89,7 @@ void Modal_NewMission_Details::RefreshOnEachEntry() {
 void Modal_NewMission_Details::SelectDecline() {
     if (!MissionScreenParts::OnTop(this)) return;
     // The first mission is not to be turned down: the tutorial says why, and the screen stays.
-    if (InFirstMissionTutorial()) {
+    if (MissionScreenParts::InFirstMissionTutorial()) {
         FTUEHooks::ShowFTUE(eFTUEOverlays::eMissionDetails1);
         return;
     }

@@ -15,8 +15,6 @@
 #include "rules/LaunchPrerequisites.h"
 #include "rules/TeamSelectionRules.h"
 #include "screens/mission/MissionScreenParts.h"
-#include "state/UserData.h"
-#include "state/UserDataManager.h"
 #include "ui/FTUEHooks.h"
 #include "ui/Modal.h"
 #include "ui/ModalManager.h"
@@ -31,11 +29,6 @@ namespace korvane {
 
 namespace {
 using Sound = SoundManager::eSoundDefine;
-
-bool InFirstMissionTutorial() {
-    UserData* store = UserDataManager::UserDataInstance();
-    return store && store->ftue_needs_introAndFirstMissionLaunch();
-}
 
 // The box the cards move in, and every place a card can take in it.
 constexpr float kBoxW = 664, kBoxH = 760;
@@ -146,7 +139,7 @@ const std::vector<Ref<LocationTarget>>* Modal_NewMission_TeamSelection::TargetAr
 
 void Modal_NewMission_TeamSelection::RefreshOnEachEntry() {
     auto mission = GetPassedInData<InstanceMission>();
-    if (InFirstMissionTutorial()) FTUEHooks::ShowFTUE(eFTUEOverlays::eMissionTeamSelect1);
+    if (MissionScreenParts::InFirstMissionTutorial()) FTUEHooks::ShowFTUE(eFTUEOverlays::eMissionTeamSelect1);
     MissionScreenParts::ShowMissionPicture(missionIcon.get(), mission.get());
     if (Label* l = tipText.get()) l->SetText(MissionScreenParts::PickTip(tipStrings));
     if (Label* l = teamNameText.get()) l->SetText(Strings::Get("offers.team.leaderTitle"));
@@ -397,7 +390,7 @@ void Modal_NewMission_TeamSelection::SelectAccept() {
 
 void Modal_NewMission_TeamSelection::SelectCancel() {
     if (!MissionScreenParts::OnTop(this)) return;
-    if (InFirstMissionTutorial()) {
+    if (MissionScreenParts::InFirstMissionTutorial()) {
         FTUEHooks::ShowFTUE(eFTUEOverlays::eMissionTeamSelect3);
         return;
     }

@@ -273,8 +273,10 @@ Sequence Modal_UnwrapCards::DismissingCard(Ref<CombatCardController> selectedCar
         if (auto* mover = MoverOf(v)) mover->TweenToLocationTarget(place, t);
     }
     co_await Seconds{kTime_RevealWait};
-    if (AllRevealed())
+    if (AllRevealed()) {
         if (Button* b = continueButton.get()) b->node()->SetActive(true);
+        ShowProgress();
+    }
     co_await Seconds{kTime_RevealWait};
     presentationState = PresentationStates::eWaitingForUserUnmaskCard;
     ShowProgress();
