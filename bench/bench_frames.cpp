@@ -122,7 +122,7 @@ void BM_ModalGrow(benchmark::State& state) {
     state.counters["svg_rasters_per_frame"] = double(svgRasters) / double(frames);
     state.counters["label_rasters_per_frame"] = double(labelRasters) / double(frames);
 }
-BENCHMARK(BM_ModalGrow)->Apply(Args)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModalGrow)->Apply(Args)->Unit(benchmark::kMicrosecond);
 
 // What every frame costs before anything is drawn: clearing the output and presenting it.
 void BM_EmptyFrame(benchmark::State& state) {
@@ -134,7 +134,7 @@ void BM_EmptyFrame(benchmark::State& state) {
     }
     for (auto _ : state) engine.Frame(1.0 / 60.0);
 }
-BENCHMARK(BM_EmptyFrame)->Apply(Args)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyFrame)->Apply(Args)->Unit(benchmark::kMicrosecond);
 
 void BM_LongTypewriter(benchmark::State& state) {
     ScopedManualClock clock;
@@ -172,7 +172,7 @@ void BM_LongTypewriter(benchmark::State& state) {
     }
     state.counters["label_rasters_per_frame"] = double(labelRasters) / double(frames);
 }
-BENCHMARK(BM_LongTypewriter)->Apply(Args)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongTypewriter)->Apply(Args)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -26,7 +26,9 @@
 #include "rules/ReplicatorDB.h"
 #include "screens/MainApplicationScene.h"
 #include "screens/hub/GameTabTeamWidgetController.h"
-#include "shell/AppBootstrap.h"
+#include "shell/KorvaneGameManager.h"
+#include "shell/LaunchFlowManager.h"
+#include "shell/launch/LaunchScenes.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
 #include "ui/tabs/GameTabManager.h"
@@ -46,10 +48,11 @@ public:
         ReplicatorDB::ResetForTests();
         AudioPackageComponent::SetBackendFactory([] { return std::make_unique<SilentAudioBackend>(); });
         engine = std::make_unique<Engine>(Engine::Config{});
-        AppBootstrap::CreateManagers(*engine);
+        LaunchScenes::StartManagers(*engine);
+        engine->RunUntil([] { return KorvaneGameManager::InstanceIsReady(); }, 600);
         if (full) Fill();
-        MainApplicationScene::Register(engine->scenes());
         engine->scenes().LoadScene(MainApplicationScene::kSceneName);
+        if (auto* launch = LaunchFlowManager::Instance()) launch->StartedWithoutTheLaunch();
         engine->RunFrames(10);
     }
     ~Hub() {

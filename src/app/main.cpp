@@ -10,7 +10,9 @@
 #include <optional>
 #include <unistd.h>
 
+#include "audio/AudioPackageComponent.h"
 #include "audio/SdlMixerAudioBackend.h"
+#include "audio/SilentAudioBackend.h"
 #include "core/Clock.h"
 #include "core/Paths.h"
 #include "core/GlobalSettings.h"
@@ -18,11 +20,9 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
-#include "shell/AppBootstrap.h"
-#include "screens/MainApplicationScene.h"
-#include "shell/FrameworkShowcase.h"
 #include "shell/driver/ScriptDriver.h"
 #include "shell/driver/ScriptParser.h"
+#include "shell/launch/LaunchScenes.h"
 
 #include <fstream>
 #include <sstream>
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     std::string screenshot;
     double after = 3.0;
     app.add_flag("--version", version, "Print the version and exit");
-    app.add_flag("--bypass-splash", GlobalSettings::BYPASS_LICENSE_SPLASH, "Shorten the logo splashes");
+    app.add_flag("--bypass-splash", GlobalSettings::BYPASS_LICENSE_SPLASH,
+                 "Shorten the logo and launch splashes: the hub comes in moments, with no input");
     app.add_flag("--debug-options", GlobalSettings::ALLOW_DEBUG_OPTIONS, "Show the debug button");
     app.add_flag("--debug-logs", GlobalSettings::ALLOW_DEBUG_LOGS, "Write the debug lines");
     app.add_flag("--bypass-ftue", GlobalSettings::BYPASS_FTUE, "Skip the tutorial");
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     app.add_option("--artifacts", artifacts, "With --script: where a failure's screenshot and UI dump go");
     app.add_flag("--window", window, "With --script: play in a real window instead of headless");
     bool openHub = false;
-    app.add_flag("--open-hub", openHub, "Open the hub directly (until the launch sequence opens it)");
+    app.add_flag("--open-hub", openHub, "Start at the hub, skipping the launch (its managers and the save as always)");
     std::string dataDir, contentDir;
     app.add_option("--data-dir", dataDir, "Keep the save in this directory instead of the usual one");
     app.add_option("--content-dir", contentDir, "Read the content files from this directory")
@@ -151,6 +152,9 @@ int main(int argc, char** argv) {
         manualClock = std::make_shared<ManualClock>(scriptStart ? *scriptStart : SystemClock().UtcNow(),
                                                     TimeSpan::FromMinutes(tzOffsetMinutes));
         Clock::Set(manualClock);
+        // Headless, sounds keep game time too: a stage that waits for its sound ends on the
+        // same frame in every run.
+        if (!window) AudioPackageComponent::SetBackendFactory([] { return std::make_unique<SilentAudioBackend>(); });
     } else if (!screenshot.empty()) {
         // Headless: the offscreen driver at the full logical size, time moved frame by frame.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -159,6 +163,7 @@ int main(int argc, char** argv) {
         config.windowWidth = 720;
         config.windowHeight = 1280;
         Clock::Set(std::make_shared<ManualClock>(SystemClock().UtcNow()));
+        AudioPackageComponent::SetBackendFactory([] { return std::make_unique<SilentAudioBackend>(); });
     } else {
         config.backend = Engine::Backend::eWindow;
     }
@@ -167,14 +172,9 @@ int main(int argc, char** argv) {
         std::cerr << "korvane: could not open the " << (screenshot.empty() ? "window" : "offscreen renderer") << "\n";
         return 1;
     }
-    AppBootstrap::CreateManagers(engine);
-    if (openHub) {
-        MainApplicationScene::Register(engine.scenes());
-        engine.scenes().LoadScene(MainApplicationScene::kSceneName);
-    } else {
-        FrameworkShowcase::Register(engine.scenes());
-        engine.scenes().LoadScene(FrameworkShowcase::kSceneName);
-    }
+    // A developer may skip the launch and start at the hub, with the same managers.
+    if (openHub) LaunchScenes::StartAtTheHub(engine);
+    else LaunchScenes::StartGame(engine);
 
     if (!script.empty()) {
         ScriptDriver::Options options;

@@ -23,6 +23,7 @@ public:
 
     bool IsPointerTarget() const override { return true; }
     bool HandlesPointer() const override { return true; }
+    bool IsWidgetInteractable() const override { return interactable; }
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
     void OnPointerClick(const PointerEvent& e) override;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,14 @@ public:
     // tears everything down after this.
     virtual void OnApplicationQuit() {}
 
+    // Sizing pass, children before parents: may set the node's own size from its content (a
+    // content-size fitter).
+    virtual void LayoutSize() {}
     // Layout pass, parents before children: may set the rects of the node's children.
     virtual void Layout() {}
+    // The size this component would like its node to have (logical pixels), wrapping at
+    // `widthLimit` when above 0; none when it has no opinion (labels and layout groups do).
+    virtual std::optional<Vec2> PreferredSize(float widthLimit) const { return std::nullopt; }
     // Draw pass, in draw order.
     virtual void Draw(DrawContext& context) {}
     // After the node's children have drawn (a clip ends here).
@@ -71,6 +78,8 @@ public:
     // (images by default); the tap goes to the nearest handler at or above it.
     virtual bool IsPointerTarget() const { return false; }
     virtual bool HandlesPointer() const { return false; }
+    // A handler's own switch (a button's `interactable`); canvas groups are checked apart.
+    virtual bool IsWidgetInteractable() const { return true; }
     virtual void OnPointerDown(const PointerEvent& e) {}
     virtual void OnPointerUp(const PointerEvent& e) {}
     virtual void OnPointerClick(const PointerEvent& e) {}

@@ -62,4 +62,9 @@ bool Device::OpenURL(const std::string& url) {
 
 void Device::SetURLOpener(std::function<bool(const std::string&)> opener) { Opener() = std::move(opener); }
 
+void Device::RequestAdvertisingIdentifier(
+    const std::function<void(const std::string& identifier, bool trackingEnabled)>& answer) {
+    if (answer) answer(std::string(), false);
+}
+
 } // namespace korvane

@@ -13,6 +13,11 @@ public:
     static bool OpenURL(const std::string& url);
     // Tests replace the opener; null goes back to xdg-open.
     static void SetURLOpener(std::function<bool(const std::string&)> opener);
+
+    // Asks for the device's advertising identifier. A desktop has none: the answer comes at
+    // once, with an empty identifier and tracking off.
+    static void RequestAdvertisingIdentifier(
+        const std::function<void(const std::string& identifier, bool trackingEnabled)>& answer);
 };
 
 } // namespace korvane

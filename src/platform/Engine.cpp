@@ -344,9 +344,11 @@ void Engine::PumpEvents() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 Utility_Platform::SetScreenSize(e.window.data1, e.window.data2);
-            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            // Minimised or hidden is the phone's background; back on screen is the return.
+            // Losing the focus alone is not: the game keeps running beside other windows.
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
                 NotifyApplicationPause(true);
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                 NotifyApplicationPause(false);
             break;
         default: break;
@@ -355,6 +357,13 @@ void Engine::PumpEvents() {
 }
 
 namespace {
+void SizeNode(Node* n) {
+    if (!n->activeInHierarchy()) return;
+    for (auto& ch : n->children()) SizeNode(ch.get());
+    for (auto& c : n->components())
+        if (c->IsActiveAndEnabled()) c->LayoutSize();
+}
+
 void LayoutNode(Node* n) {
     if (!n->activeInHierarchy()) return;
     for (auto& c : n->components())
@@ -391,6 +400,8 @@ void DrawNode(Node* n, const DrawContext& parent, Vec2 parentSize) {
 
 void Engine::LayoutAndDraw() {
     auto roots = Roots();
+    // Sizes from the content up, then rects from the roots down.
+    for (Node* r : roots) SizeNode(r);
     for (Node* r : roots) LayoutNode(r);
     _renderer->BeginFrame(_config.clearColor);
     DrawContext ctx;

@@ -24,8 +24,8 @@ class TweenRunner;
 // One engine exists at a time; Engine::Current() is it.
 //
 // A frame: events -> input (pointer hit-testing, keyboard text to the focused field) ->
-// scene loads -> Start of new components -> Update -> sequences -> tweens -> layout ->
-// draw -> deferred destroys.
+// scene loads -> Start of new components -> Update -> sequences -> tweens -> layout (sizes
+// from the content up, then rects from the roots down) -> draw -> deferred destroys.
 class Engine {
 public:
     enum class Backend {

@@ -49,13 +49,15 @@ void Image::Draw(DrawContext& ctx) {
             dest.h = h;
         }
     }
+    float scaleX = std::fabs(ctx.totalScale.x), scaleY = std::fabs(ctx.totalScale.y);
+    if (scaleX < 1e-4f || scaleY < 1e-4f) return;  // scaled to nothing
     if (slice.any() && fillMethod == FillMethod::eNone && sprite->naturalWidth() > 0 && sprite->naturalHeight() > 0) {
         DrawSliced(ctx, dest, tint);
         return;
     }
-    int pw = std::max(1, int(std::lround(dest.w * ctx.pixelScale)));
-    int ph = std::max(1, int(std::lround(dest.h * ctx.pixelScale)));
-    auto tex = sprite->TextureFor(*ctx.renderer, pw, ph);
+    // Rasterised for the laid-out size, not the size a scale animation passes through.
+    auto tex = sprite->TextureForScaled(*ctx.renderer, dest.w / scaleX, dest.h / scaleY, std::max(scaleX, scaleY),
+                                        ctx.pixelScale);
     if (!tex) return;
     DrawQuad q;
     q.source = {0, 0, float(tex->width()), float(tex->height())};

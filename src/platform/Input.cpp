@@ -68,6 +68,36 @@ Component* Input::HandlerAt(Vec2 p) const {
     return h;
 }
 
+PressQuery Input::QueryPress(Vec2 p) const {
+    PressQuery q;
+    q.hit = HitTest(p);
+    if (!q.hit) return q;
+    q.handler = HandlerFrom(q.hit);
+    q.interactable = q.handler && q.handler->IsWidgetInteractable() && CanvasGroup::EffectiveInteractable(q.handler->node());
+    return q;
+}
+
+PressQuery Input::QueryPressOn(const Node* node) const {
+    if (!node || !node->activeInHierarchy()) return {};
+    Vec2 s = node->RectSize();
+    return QueryPress(node->LocalToScreen().Apply({s.x / 2, s.y / 2}));
+}
+
+namespace {
+bool IsSelfOrBelow(const Node* n, const Node* top) {
+    for (; n; n = n->parent())
+        if (n == top) return true;
+    return false;
+}
+} // namespace
+
+bool PressQuery::Reaches(const Node* control) const {
+    if (!control || !handler || !interactable) return false;
+    // The handler is the control (or inside it), or the control is a part of the handler's node
+    // (a caption inside a button).
+    return IsSelfOrBelow(handler->node(), control) || IsSelfOrBelow(control, handler->node());
+}
+
 void Input::SetFocus(Component* c) {
     Component* old = _focus.get();
     if (old == c) return;

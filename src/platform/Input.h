@@ -11,6 +11,16 @@ class Component;
 class Engine;
 class Node;
 
+// What a press at a point would reach, as a player's finger would find it.
+struct PressQuery {
+    Node* hit = nullptr;           // the front-most node that takes the pointer there (null: none)
+    Component* handler = nullptr;  // the nearest handler at or above it (a button, ...), or null
+    bool interactable = false;     // the handler would act: it and its canvas groups allow it
+    // The press would be handled by `control` (a node with a handler, or one inside a
+    // handler's node), that is: the control is neither covered nor switched off.
+    bool Reaches(const Node* control) const;
+};
+
 // Pointer and keyboard input. Events are queued (from SDL, or injected by tests) and handed
 // out at the start of the next frame. A press goes to the front-most active node with a
 // pointer target whose canvas groups block the pointer; its nearest handler (at or above it)
@@ -32,6 +42,11 @@ public:
     // The mouse wheel at a point: goes to the nearest scroll view under it.
     void Wheel(Vec2 logical, Vec2 delta);
 
+    // Everything a press here would meet: for drivers and tests that must tell whether a
+    // control can be pressed or is covered.
+    PressQuery QueryPress(Vec2 logical) const;
+    // The same at the centre of a node's rect.
+    PressQuery QueryPressOn(const Node* node) const;
     // The front-most node that would take a press here, or null.
     Node* HitTest(Vec2 logical) const;
     // The component that would handle it (null when none, or when its groups are not interactable).

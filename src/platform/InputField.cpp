@@ -19,6 +19,7 @@ void InputField::SetText(const std::string& text) {
         return;
     }
     _text = t;
+    _caretTime = 0.0f;  // the caret shows while the text changes
     Show();
     onValueChanged.Invoke(_text);
 }
@@ -26,9 +27,8 @@ void InputField::SetText(const std::string& text) {
 void InputField::Show() {
     // Typed text is shown as typed: markup characters are not interpreted.
     if (textLabel) {
-        std::string shown;
-        for (char c : _text) shown += (c == '<') ? std::string("<\xE2\x80\x8B") : std::string(1, c);
-        textLabel->SetText(shown + (_focused && _caretTime < 0.5f ? "|" : ""));
+        textLabel->SetPlainText(true);
+        textLabel->SetText(_text + (_focused && _caretTime < 0.5f ? "|" : ""));
     }
     if (placeholder && placeholder->node()) placeholder->node()->SetActive(_text.empty() && !_focused);
 }

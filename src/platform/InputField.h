@@ -26,6 +26,7 @@ public:
 
     bool IsPointerTarget() const override { return true; }
     bool HandlesPointer() const override { return true; }
+    bool IsWidgetInteractable() const override { return interactable; }
     bool AcceptsFocus() const override { return true; }
     void OnPointerClick(const PointerEvent& e) override;
     void OnTextInput(const std::string& utf8) override;

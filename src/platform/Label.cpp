@@ -14,9 +14,7 @@
 
 namespace korvane {
 
-namespace {
-std::atomic<uint64_t> gRasterisations{0};
-
+namespace label_layout {
 struct Piece {
     std::string text;
     bool bold = false;
@@ -24,15 +22,34 @@ struct Piece {
     int px = 1;
     float x = 0, width = 0;
     int codepoints = 0;
+    int firstVisible = 0;  // index of its first character in the whole text
 };
 struct Line {
     std::vector<Piece> pieces;
     float width = 0, height = 0;
+    float x = 0, y = 0;  // where it was drawn in the rect (alignment applied)
+    int firstVisible = 0, codepoints = 0;
 };
 struct TextLayout {
     std::vector<Line> lines;
     float width = 0, height = 0;
+    int codepoints = 0;
 };
+} // namespace label_layout
+
+// The text as last rasterised: where each line and character went, so that a visible limit
+// is drawn from the same texture.
+struct Label::TextRaster {
+    label_layout::TextLayout text;
+    float pixelScale = 1.0f;
+};
+
+namespace {
+using label_layout::Line;
+using label_layout::Piece;
+using label_layout::TextLayout;
+
+std::atomic<uint64_t> gRasterisations{0};
 
 float MeasurePx(TTF_Font* f, const std::string& s) {
     if (!f || s.empty()) return 0;
@@ -120,6 +137,10 @@ TextLayout Lay(const std::vector<RichTextRun>& runs, const std::string& family, 
 }
 } // namespace
 
+Label::Label() = default;
+Label::Label(std::string t, float size) : _text(std::move(t)), _fontSize(size) {}
+Label::~Label() = default;
+
 uint64_t Label::RasterisationCount() { return gRasterisations.load(); }
 
 void Label::SetText(const std::string& text) {
@@ -149,15 +170,24 @@ void Label::SetFontSizeMax(float maxSize) {
     MarkDirty();
 }
 void Label::SetMaxVisibleCharacters(int n) {
-    if (n == _maxVisible) return;
+    // The text is laid out and rasterised whole; the limit only changes what is drawn of it
+    // (and the fit is made on the whole text, so typing never changes the size).
     _maxVisible = n;
-    _dirty = true;  // the fit is made on the whole text, so typing never changes the size
 }
-int Label::visibleLength() const { return RichText::VisibleLength(_text); }
+int Label::visibleLength() const { return _plainText ? RichText::CodePoints(_text) : RichText::VisibleLength(_text); }
+void Label::SetPlainText(bool plain) {
+    if (plain == _plainText) return;
+    _plainText = plain;
+    MarkDirty();
+}
+std::vector<RichTextRun> Label::Runs() const { return _plainText ? RichText::Plain(_text) : RichText::Parse(_text); }
 void Label::SetColor(Color c) {
     if (c == _color) return;
+    // Only the opacity changed: it is applied when drawing.
+    Color before = _color;
     _color = c;
-    _dirty = true;
+    before.a = c.a;
+    if (!(before == c)) _dirty = true;
 }
 void Label::SetAlignment(HAlign h, VAlign v) {
     if (h == _hAlign && v == _vAlign) return;
@@ -171,9 +201,22 @@ void Label::SetWrap(bool wrap) {
     MarkDirty();
 }
 
+std::optional<Vec2> Label::PreferredSize(float widthLimit) const {
+    float ps = _rasterPixelScale > 0 ? _rasterPixelScale : 1.0f;
+    if (!_preferredDirty && widthLimit == _preferredLimit && ps == _preferredPixelScale) return _preferred;
+    float size = _autoSize ? _fontSizeMax : _fontSize;
+    bool wrap = _wrap && widthLimit > 0;
+    auto l = Lay(Runs(), _font, size, size, _color, wrap ? widthLimit : 0.0f, wrap, ps);
+    _preferred = _text.empty() ? Vec2{0, l.height} : Vec2{std::ceil(l.width), std::ceil(l.height)};
+    _preferredDirty = false;
+    _preferredLimit = widthLimit;
+    _preferredPixelScale = ps;
+    return _preferred;
+}
+
 bool Label::Refresh() {
     Vec2 rs = node() ? node()->RectSize() : Vec2{0, 0};
-    auto runs = RichText::Parse(_text);
+    auto runs = Runs();
     // Measured as it will be drawn: glyph widths do not scale exactly with the pixel size.
     float ps = _rasterPixelScale > 0 ? _rasterPixelScale : 1.0f;
     if (!_autoSize) {
@@ -216,74 +259,124 @@ void Label::Layout() {
     }
 }
 
+void Label::Rasterise(const DrawContext& ctx, Vec2 rs) {
+    bool scaleChanged = ctx.pixelScale != _rasterPixelScale;
+    _rasterPixelScale = ctx.pixelScale;
+    if (rs != _fitRectSize || _fitDirty || scaleChanged) Refresh();
+    _fitRectSize = rs;
+    _texture.reset();
+    float ps = ctx.pixelScale;
+    auto runs = Runs();
+    float size = fontSize();
+    float nominal = _autoSize ? _fontSizeMax : _fontSize;
+    // The base colour's opacity is applied when drawing, so fading a label never rasterises it.
+    Color opaque = _color;
+    opaque.a = 255;
+    if (!_layout) _layout = std::make_unique<TextRaster>();
+    _layout->text = Lay(runs, _font, size, nominal, opaque, rs.x, _wrap, ps);
+    _layout->pixelScale = ps;
+    TextLayout& lay = _layout->text;
+    int W = std::max(1, int(std::ceil(rs.x * ps))), H = std::max(1, int(std::ceil(rs.y * ps)));
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+    float y = 0;
+    if (_vAlign == VAlign::eMiddle) y = (rs.y - lay.height) / 2;
+    else if (_vAlign == VAlign::eBottom) y = rs.y - lay.height;
+    int visible = 0;
+    if (surf) SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 0, 0, 0, 0));
+    // The whole text, every character shown: a visible limit only changes what is drawn of it.
+    for (auto& line : lay.lines) {
+        float x = 0;
+        if (_hAlign == HAlign::eCenter) x = (rs.x - line.width) / 2;
+        else if (_hAlign == HAlign::eRight) x = rs.x - line.width;
+        line.x = x;
+        line.y = y;
+        line.firstVisible = visible;
+        for (auto& p : line.pieces) {
+            p.firstVisible = visible;
+            visible += p.codepoints;
+            if (!surf || p.text.empty() || p.text == "\n") continue;
+            TTF_Font* f = Fonts::Get(_font, p.bold, p.px);
+            if (!f) continue;
+            SDL_Color c{p.color.r, p.color.g, p.color.b, p.color.a};
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, p.text.c_str(), c);
+            if (!glyphs) continue;
+            // Baselines line up: pieces of a smaller size sit lower in a taller line.
+            float pieceHeight = float(TTF_FontLineSkip(f)) / ps;
+            SDL_Rect dst{int(std::lround((x + p.x) * ps)), int(std::lround((y + line.height - pieceHeight) * ps)),
+                         glyphs->w, glyphs->h};
+            SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(glyphs, nullptr, surf, &dst);
+            SDL_FreeSurface(glyphs);
+        }
+        line.codepoints = visible - line.firstVisible;
+        y += line.height;
+    }
+    lay.codepoints = visible;
+    if (surf) {
+        _texture = ctx.renderer->CreateTexture(surf);
+        SDL_FreeSurface(surf);
+    }
+    ++_rasterisations;
+    ++gRasterisations;
+    _dirty = false;
+    _fitDirty = false;
+    _rasterRectSize = rs;
+    _rasterPixelScale = ctx.pixelScale;
+    _textureRenderer = ctx.renderer;
+}
+
+float Label::RevealedWidth(const Line& line, int shown) const {
+    // Where the `shown`-th character of the line ends, measured as it was rasterised.
+    for (const auto& p : line.pieces) {
+        int into = shown - (p.firstVisible - line.firstVisible);
+        if (into <= 0) return p.x;
+        if (into >= p.codepoints) continue;
+        TTF_Font* f = Fonts::Get(_font, p.bold, p.px);
+        return p.x + MeasurePx(f, RichText::FirstCodePoints(p.text, into)) / _layout->pixelScale;
+    }
+    return line.width;
+}
+
 void Label::Draw(DrawContext& ctx) {
     Vec2 rs = ctx.rectSize;
     if (rs.x <= 0 || rs.y <= 0 || _text.empty() || _maxVisible <= 0) return;
     bool stale = _dirty || rs != _rasterRectSize || ctx.pixelScale != _rasterPixelScale ||
-                 _textureRenderer != ctx.renderer || !_texture;
-    if (stale) {
-        bool scaleChanged = ctx.pixelScale != _rasterPixelScale;
-        _rasterPixelScale = ctx.pixelScale;
-        if (rs != _fitRectSize || _fitDirty || scaleChanged) Refresh();
-        _fitRectSize = rs;
-        _texture.reset();
-        float ps = ctx.pixelScale;
-        auto runs = RichText::Parse(_text);
-        float size = fontSize();
-        float nominal = _autoSize ? _fontSizeMax : _fontSize;
-        TextLayout lay = Lay(runs, _font, size, nominal, _color, rs.x, _wrap, ps);
-        int W = std::max(1, int(std::ceil(rs.x * ps))), H = std::max(1, int(std::ceil(rs.y * ps)));
-        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
-        if (surf) {
-            SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 0, 0, 0, 0));
-            float y = 0;
-            if (_vAlign == VAlign::eMiddle) y = (rs.y - lay.height) / 2;
-            else if (_vAlign == VAlign::eBottom) y = rs.y - lay.height;
-            int visibleLeft = _maxVisible;
-            for (auto& line : lay.lines) {
-                float x = 0;
-                if (_hAlign == HAlign::eCenter) x = (rs.x - line.width) / 2;
-                else if (_hAlign == HAlign::eRight) x = rs.x - line.width;
-                for (auto& p : line.pieces) {
-                    if (visibleLeft <= 0) break;
-                    std::string shown = p.codepoints > visibleLeft ? RichText::FirstCodePoints(p.text, visibleLeft) : p.text;
-                    visibleLeft -= std::min(p.codepoints, visibleLeft);
-                    if (shown.empty() || shown == "\n") continue;
-                    TTF_Font* f = Fonts::Get(_font, p.bold, p.px);
-                    if (!f) continue;
-                    SDL_Color c{p.color.r, p.color.g, p.color.b, p.color.a};
-                    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, shown.c_str(), c);
-                    if (!glyphs) continue;
-                    // Baselines line up: pieces of a smaller size sit lower in a taller line.
-                    float pieceHeight = float(TTF_FontLineSkip(f)) / ps;
-                    SDL_Rect dst{int(std::lround((x + p.x) * ps)), int(std::lround((y + line.height - pieceHeight) * ps)),
-                                 glyphs->w, glyphs->h};
-                    SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-                    SDL_BlitSurface(glyphs, nullptr, surf, &dst);
-                    SDL_FreeSurface(glyphs);
-                }
-                y += line.height;
-            }
-            _texture = ctx.renderer->CreateTexture(surf);
-            SDL_FreeSurface(surf);
-        }
-        ++_rasterisations;
-        ++gRasterisations;
-        _dirty = false;
-        _fitDirty = false;
-        _rasterRectSize = rs;
-        _rasterPixelScale = ctx.pixelScale;
-        _textureRenderer = ctx.renderer;
+                 _textureRenderer != ctx.renderer || !_texture || !_layout;
+    if (stale) Rasterise(ctx, rs);
+    if (!_texture || !_layout) return;
+    uint8_t alpha = uint8_t(std::clamp(ctx.alpha * (_color.a / 255.0f), 0.0f, 1.0f) * 255.0f + 0.5f);
+    if (alpha == 0) return;
+    const float sx = float(_texture->width()) / rs.x, sy = float(_texture->height()) / rs.y;
+    // A part of the rect (local coordinates) drawn from the same part of the texture; turned
+    // and scaled with the node.
+    auto drawPart = [&](float x0, float y0, float w, float h) {
+        if (w <= 0 || h <= 0) return;
+        DrawQuad q;
+        q.source = {x0 * sx, y0 * sy, w * sx, h * sy};
+        Vec2 centre = ctx.localToScreen.Apply({x0 + w / 2, y0 + h / 2});
+        Vec2 sz{w * ctx.totalScale.x, h * ctx.totalScale.y};
+        q.dest = {centre.x - sz.x / 2, centre.y - sz.y / 2, sz.x, sz.y};
+        q.angle = ctx.totalRotation;
+        q.tint = {255, 255, 255, alpha};
+        ctx.renderer->DrawTexture(*_texture, q);
+    };
+    const TextLayout& lay = _layout->text;
+    if (_maxVisible >= lay.codepoints) {
+        drawPart(0, 0, rs.x, rs.y);
+        return;
     }
-    if (!_texture) return;
-    DrawQuad q;
-    q.source = {0, 0, float(_texture->width()), float(_texture->height())};
-    Vec2 centre = ctx.localToScreen.Apply({rs.x / 2, rs.y / 2});
-    Vec2 sz{rs.x * ctx.totalScale.x, rs.y * ctx.totalScale.y};
-    q.dest = {centre.x - sz.x / 2, centre.y - sz.y / 2, sz.x, sz.y};
-    q.angle = ctx.totalRotation;
-    q.tint = {255, 255, 255, uint8_t(std::clamp(ctx.alpha, 0.0f, 1.0f) * 255.0f + 0.5f)};
-    ctx.renderer->DrawTexture(*_texture, q);
+    // Typing: the lines already typed in one piece, then the typed part of the current line.
+    bool linesTyped = false;
+    for (const auto& line : lay.lines) {
+        if (line.firstVisible + line.codepoints <= _maxVisible) {
+            linesTyped = true;
+            continue;
+        }
+        if (linesTyped) drawPart(0, 0, rs.x, line.y);
+        int shown = _maxVisible - line.firstVisible;
+        if (shown > 0) drawPart(0, line.y, line.x + RevealedWidth(line, shown), line.height);
+        return;
+    }
 }
 
 } // namespace korvane

@@ -4,26 +4,36 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/RichText.h"
 
 namespace korvane {
 
 class Texture;
+namespace label_layout {
+struct Line;
+}
 
 // A rich-text label (see RichText for the markup). It wraps at its rect's width, can show
 // only its first N visible characters, and can size its font automatically: the largest
 // whole size between the minimum and the maximum at which the wrapped text fits its rect.
-// The text is rasterised once and drawn from the cached texture until something that
-// changes its look changes (text, limit, size, colour, font, alignment, rect size).
+// The text is laid out and rasterised whole, once, and drawn from the cached texture until
+// something that changes its look changes (text, size, colour, font, alignment, rect size).
+// A visible-character limit (typing) and the colour's opacity only change what is drawn of it.
 class Label : public Component {
 public:
     enum class HAlign { eLeft, eCenter, eRight };
     enum class VAlign { eTop, eMiddle, eBottom };
 
-    Label() = default;
-    explicit Label(std::string t, float size = 32.0f) : _text(std::move(t)), _fontSize(size) {}
+    Label();
+    explicit Label(std::string t, float size = 32.0f);
+    ~Label() override;
 
     const std::string& text() const { return _text; }
     void SetText(const std::string& text);
+    // Plain-text mode: the text is shown exactly as it is, markup characters included (what a
+    // player typed). Off by default.
+    bool plainText() const { return _plainText; }
+    void SetPlainText(bool plain);
 
     // The font family by name ("DejaVuSans", "DejaVuSerif", "DejaVuSansMono", ...).
     const std::string& font() const { return _font; }
@@ -56,6 +66,9 @@ public:
 
     // Runs the fit and layout now (Draw does it when needed). True when the text fits.
     bool Refresh();
+    // The size the text takes at its font size (the largest, when sizing automatically),
+    // wrapped at `widthLimit` when above 0 and wrapping is on.
+    std::optional<Vec2> PreferredSize(float widthLimit) const override;
     void Layout() override;
     void Draw(DrawContext& context) override;
     std::string TypeName() const override { return "Label"; }
@@ -65,7 +78,11 @@ public:
     uint64_t ownRasterisations() const { return _rasterisations; }
 
 private:
-    void MarkDirty() { _dirty = _fitDirty = true; }
+    struct TextRaster;
+    void MarkDirty() { _dirty = _fitDirty = _preferredDirty = true; }
+    std::vector<RichTextRun> Runs() const;
+    void Rasterise(const DrawContext& ctx, Vec2 rectSize);
+    float RevealedWidth(const label_layout::Line& line, int shown) const;
 
     std::string _text;
     std::string _font = "DejaVuSans";
@@ -79,6 +96,7 @@ private:
     HAlign _hAlign = HAlign::eCenter;
     VAlign _vAlign = VAlign::eMiddle;
     bool _wrap = true;
+    bool _plainText = false;
 
     bool _dirty = true;
     bool _fitDirty = true;
@@ -86,6 +104,12 @@ private:
     Vec2 _fitRectSize{-1.0f, -1.0f};
     float _rasterPixelScale = 0.0f;
     std::shared_ptr<Texture> _texture;
+    std::unique_ptr<TextRaster> _layout;
+    // The last preferred size asked for (fitters ask every frame).
+    mutable bool _preferredDirty = true;
+    mutable float _preferredLimit = -1.0f;
+    mutable float _preferredPixelScale = 0.0f;
+    mutable Vec2 _preferred;
     const void* _textureRenderer = nullptr;
     uint64_t _rasterisations = 0;
 };

@@ -14,6 +14,8 @@ public:
     bool fitHeight = false;
 
     void Layout() override;
+    // Its children stacked, with spacing and padding.
+    std::optional<Vec2> PreferredSize(float widthLimit) const override;
     std::string TypeName() const override { return "VerticalLayout"; }
 };
 
@@ -28,6 +30,7 @@ public:
     bool centerRow = false;
 
     void Layout() override;
+    std::optional<Vec2> PreferredSize(float widthLimit) const override;
     std::string TypeName() const override { return "HorizontalLayout"; }
 };
 
@@ -42,6 +45,7 @@ public:
     bool fitHeight = false;
 
     void Layout() override;
+    std::optional<Vec2> PreferredSize(float widthLimit) const override;
     std::string TypeName() const override { return "GridLayout"; }
 };
 

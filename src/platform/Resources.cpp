@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -93,6 +95,17 @@ std::shared_ptr<Texture> Sprite::TextureFor(Renderer& renderer, int pw, int ph) 
     if (_cache.size() > 32) _cache.clear();
     _cache[key] = tex;
     return tex;
+}
+
+float Sprite::RasterScaleFor(float scale) {
+    scale = std::fabs(scale);
+    if (scale <= 1.0f) return 1.0f;
+    return std::ceil(scale * 4.0f - 1e-4f) / 4.0f;
+}
+
+std::shared_ptr<Texture> Sprite::TextureForScaled(Renderer& renderer, float w, float h, float scale, float pixelScale) {
+    float s = RasterScaleFor(scale) * pixelScale;
+    return TextureFor(renderer, std::max(1, int(std::lround(w * s))), std::max(1, int(std::lround(h * s))));
 }
 
 std::shared_ptr<Sprite> Resources::SpriteFromSvg(const std::string& name, const std::string& svg) {

@@ -39,6 +39,13 @@ public:
     // The texture for drawing at this pixel size (SVG), or at the natural size (bitmap).
     // Null (with one warning) when the bytes cannot be decoded.
     std::shared_ptr<Texture> TextureFor(Renderer& renderer, int pixelWidth, int pixelHeight);
+    // The texture for art laid out `logicalWidth` by `logicalHeight` and drawn at `scale` (the
+    // node's and its parents' scale): rasterised for the layout size and drawn scaled, so a
+    // grow or a shrink rasterises nothing new; above 1 it is rasterised larger, in steps of a
+    // quarter, so that it stays sharp without a raster per frame.
+    std::shared_ptr<Texture> TextureForScaled(Renderer& renderer, float logicalWidth, float logicalHeight, float scale,
+                                              float pixelScale);
+    static float RasterScaleFor(float scale);
     int rasterCount() const { return _rasterCount; }
 
 private:

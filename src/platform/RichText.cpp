@@ -42,8 +42,17 @@ std::vector<RichTextRun> RichText::Parse(const std::string& markup) {
         if (!sizes.empty()) r.absoluteSize = sizes.back();
         runs.push_back(std::move(r));
     };
+    static const std::string kNoParse = "<noparse>", kNoParseEnd = "</noparse>";
     size_t i = 0;
     while (i < markup.size()) {
+        if (markup.compare(i, kNoParse.size(), kNoParse) == 0) {
+            // Everything up to the closing tag (or the end) is text.
+            size_t end = markup.find(kNoParseEnd, i + kNoParse.size());
+            size_t stop = end == std::string::npos ? markup.size() : end;
+            current += markup.substr(i + kNoParse.size(), stop - i - kNoParse.size());
+            i = end == std::string::npos ? markup.size() : end + kNoParseEnd.size();
+            continue;
+        }
         if (markup[i] == '<') {
             size_t close = markup.find('>', i);
             if (close != std::string::npos) {
@@ -107,6 +116,24 @@ int RichText::VisibleLength(const std::string& markup) {
     int n = 0;
     for (auto& r : Parse(markup)) n += CodePoints(r.text);
     return n;
+}
+
+std::string RichText::Escape(const std::string& plain) {
+    // A closing tag inside the text ends the literal part, shows itself (outside a literal
+    // part it is no tag of ours), and a new literal part goes on.
+    static const std::string kEnd = "</noparse>";
+    std::string out = "<noparse>";
+    size_t from = 0;
+    for (size_t at; (at = plain.find(kEnd, from)) != std::string::npos; from = at + kEnd.size())
+        out += plain.substr(from, at - from) + kEnd + kEnd + "<noparse>";
+    out += plain.substr(from) + kEnd;
+    return out;
+}
+
+std::vector<RichTextRun> RichText::Plain(const std::string& text) {
+    std::vector<RichTextRun> runs;
+    if (!text.empty()) runs.push_back(RichTextRun{text});
+    return runs;
 }
 
 std::string RichText::FirstCodePoints(const std::string& s, int n) {

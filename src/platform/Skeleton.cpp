@@ -245,7 +245,8 @@ void SkeletonAnimation::Draw(DrawContext& ctx) {
         if (!sprite) continue;
         Vec2 c = world[i].Apply({0, 0});
         float w = b.width * p.scaleX * ctx.totalScale.x, h = b.height * p.scaleY * ctx.totalScale.y;
-        auto tex = sprite->TextureFor(*ctx.renderer, std::max(1, int(w * ctx.pixelScale)), std::max(1, int(h * ctx.pixelScale)));
+        float scale = std::max(std::fabs(p.scaleX * ctx.totalScale.x), std::fabs(p.scaleY * ctx.totalScale.y));
+        auto tex = sprite->TextureForScaled(*ctx.renderer, b.width, b.height, scale, ctx.pixelScale);
         if (!tex) continue;
         DrawQuad q;
         q.source = {0, 0, float(tex->width()), float(tex->height())};

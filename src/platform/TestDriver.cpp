@@ -24,10 +24,7 @@ Vec2 Centre(const Node* n) {
 } // namespace
 
 bool TestDriver::CanTap(const std::string& path) const {
-    Node* n = Find(path);
-    if (!n || !n->activeInHierarchy()) return false;
-    Component* h = _engine.input().HandlerAt(Centre(n));
-    return h && (IsSelfOrBelow(h->node(), n) || IsSelfOrBelow(n, h->node()));
+    return _engine.input().QueryPressOn(Find(path)).Reaches(Find(path));
 }
 
 bool TestDriver::Tap(const std::string& path) {

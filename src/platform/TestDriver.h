@@ -14,7 +14,8 @@ public:
 
     Node* Find(const std::string& path) const;
     // True when the node exists, is active, and something would take a tap at its centre
-    // (it or a child of it; a covering panel or a non-interactable group makes it false).
+    // (it or a child of it; a covering panel, a non-interactable group or a switched-off
+    // button makes it false). Input::QueryPress tells what a press would meet instead.
     bool CanTap(const std::string& path) const;
     // Taps the node's centre and runs one frame; false (nothing tapped) when it cannot be tapped.
     bool Tap(const std::string& path);

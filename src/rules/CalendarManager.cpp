@@ -13,7 +13,6 @@
 
 namespace korvane {
 
-
 CalendarManager::CalendarManager() {
     _registered = ManagerInstance<CalendarManager>::Register(this, "CalendarManager recreation attempt");
 }
@@ -75,6 +74,12 @@ void CalendarManager::UpdateDailyTracking(bool gameManagerReady) {
     CheckIfUncollectedForToday();
     _checkScheduled = true;
     _nextCheckSteady = now + SecondsUntilNextDailyCheck();
+}
+
+void CalendarManager::ReturnedFromBackground() {
+    if (!_trackingBegun || !_checkScheduled) return;
+    CheckIfUncollectedForToday();
+    _nextCheckSteady = Clock::Get().SteadySeconds() + SecondsUntilNextDailyCheck();
 }
 
 void CalendarManager::CheckIfUncollectedForToday() {

@@ -45,6 +45,10 @@ public:
     // Called every frame: waits for the game manager, checks at once, then again after each
     // local midnight (measured in running time, so it pauses with the application).
     void UpdateDailyTracking(bool gameManagerReady);
+    // The application is back from the background: the local date may have moved on while
+    // the running time stood still, so the check runs now and the next one is counted anew.
+    // Nothing before the first check of the tracking.
+    void ReturnedFromBackground();
 
     // Raises the flag when today's local date has not been credited; never clears it.
     void CheckIfUncollectedForToday();

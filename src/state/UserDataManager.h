@@ -77,6 +77,9 @@ public:
     const std::string& incompleteSaveCopy() const { return _incompleteSaveCopy; }
     // What was left out.
     const std::string& incompleteSaveReason() const { return _incompleteSaveReason; }
+    // A damaged save that could not be moved aside: nothing is saved in this run, so that it
+    // is never written over (damagedSaveKeptAside() then names the save itself).
+    bool savesBlocked() const { return _savesBlocked; }
 
     void UpdateDataForBackendTitleDataResult(const BackendTextMap* resultPayload);
     void UpdateDataForBackendLoginResult(const std::string& backendID, const BackendLoginPayload* resultPayload);

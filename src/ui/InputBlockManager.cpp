@@ -1,6 +1,8 @@
 #include "ui/InputBlockManager.h"
 
-#include "core/Utility_Timers.h"
+#include <algorithm>
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/Image.h"
 
@@ -11,7 +13,7 @@ Utility::ConditionalDebug InputBlockManager::DEBUG_INPUTBLOCKMANAGER{false, "Inp
 void InputBlockManager::Awake() {
     _registered = RegisterSingle(this, "InputBlockManager");
     if (!_registered) return;
-    blockUntilThisTime = Utility_Timers::TimeNow();
+    blockUntilThisTime = 0.0;
     if (blockingObject) blockingObject->SetActive(false);
 }
 
@@ -19,19 +21,26 @@ void InputBlockManager::OnDestroy() {
     if (_registered || Instance() != this) UnregisterSingle(this, "InputBlockManager");
 }
 
+double InputBlockManager::FrameClockNow() const {
+    const Engine* e = engine() ? engine() : Engine::Current();
+    return e ? e->time() : 0.0;
+}
+
 void InputBlockManager::BlockForTime(float seconds) { BlockForTime(TimeSpan::FromSeconds(seconds)); }
 
 void InputBlockManager::BlockForTime(TimeSpan blockSpan) {
-    DateTime candidate = Utility_Timers::TimeNow() + blockSpan;
+    // Never 0, which means "none", even on the very first frame.
+    double candidate = std::max(FrameClockNow() + blockSpan.TotalSeconds(), 1e-9);
     // A request never shortens a block already pending.
     if (candidate > blockUntilThisTime) blockUntilThisTime = candidate;
-    Utility::ConditionalDebugLog(DEBUG_INPUTBLOCKMANAGER, "BlockForTime until " + blockUntilThisTime.ToGeneralString());
+    Utility::ConditionalDebugLog(DEBUG_INPUTBLOCKMANAGER,
+                                 "BlockForTime until frame time " + std::to_string(blockUntilThisTime));
 }
 
 void InputBlockManager::Update(float) {
-    if (blockUntilThisTime.IsUnset()) return;
-    if (Utility_Timers::TimeNow() > blockUntilThisTime) {
-        blockUntilThisTime = DateTime();
+    if (blockUntilThisTime <= 0.0) return;
+    if (FrameClockNow() > blockUntilThisTime) {
+        blockUntilThisTime = 0.0;
         if (blockingObject) blockingObject->SetActive(false);
     } else if (blockingObject) {
         blockingObject->SetActive(true);

@@ -22,6 +22,10 @@ void RichTextTypewriter::SaveLimitOnce() {
 
 void RichTextTypewriter::Start() { SaveLimitOnce(); }
 
+void RichTextTypewriter::OnDisable() { StopTypingAudio(); }
+
+void RichTextTypewriter::OnDestroy() { StopTypingAudio(); }
+
 void RichTextTypewriter::TypeText() {
     // Typing may be asked for before the first frame; the saved limit must come first.
     SaveLimitOnce();

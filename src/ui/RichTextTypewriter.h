@@ -9,7 +9,9 @@ namespace korvane {
 
 class Label;
 
-// Reveals a label two characters at a time, with a looping typing sound.
+// Reveals a label two characters at a time, with a looping typing sound. The sound never
+// outlives the typing: it stops when the text is out, when typing starts again, and when the
+// typewriter is deactivated or destroyed mid-text.
 class RichTextTypewriter : public Component {
 public:
     Ref<Label> sourceText;
@@ -22,6 +24,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The typing loop never outlives its text: a typewriter that goes away stops it.
+    void OnDisable() override;
+    void OnDestroy() override;
     std::string TypeName() const override { return "RichTextTypewriter"; }
 
     void TypeText();

@@ -68,7 +68,8 @@ TEST_F(GameBinary, ScreenshotModeWritesTheFrameAndLeavesTheSaveBehindInItsDataDi
 // The timing run of the launch benchmark: the README's headless window, a few frames, a quit.
 TEST_F(GameBinary, ATimedRunSaysWhenItsFirstFrameIsPresentedAndQuitsCleanly) {
     const fs::path data = dir / "data";
-    RunResult r = RunGame("--bypass-splash --frames 3 --data-dir " + data.string());
+    // Enough frames for the launch to load the save and make the first grant.
+    RunResult r = RunGame("--bypass-splash --frames 120 --data-dir " + data.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     size_t at = r.output.find("first frame presented\n");
     ASSERT_NE(at, std::string::npos) << r.output;

@@ -49,7 +49,9 @@ protected:
 } // namespace
 
 TEST_F(ScriptedGame, AScriptThatRunsToItsEndExitsZeroWithOneClosingLine) {
-    Played r = Play("wait 0.5\nclock +25h\nbackground 2m\nexpect store key_player_GrantedInitialPack True\nwait 1s\n");
+    // The short launch: the save has loaded and the first grant been made within half a second.
+    Played r = Play("wait 0.5\nclock +25h\nbackground 2m\nexpect store key_player_GrantedInitialPack True\nwait 1s\n",
+                    "--bypass-splash");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("story.kvs: ok, 91 frames"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("CPU per frame median"), std::string::npos) << r.output;

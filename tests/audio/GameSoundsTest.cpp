@@ -56,8 +56,10 @@ TEST(GameSounds, EveryNameTheGamePlaysIsInTheSetupWithAFileThatLoads) {
         ASSERT_NE(group, nullptr) << name;
         EXPECT_FALSE(group->variations.empty()) << name;
     }
-    // The typewriter's sound loops until the text is typed; nothing else loops on its own.
-    for (const auto& g : setup.soundGroups) EXPECT_EQ(g.loop, g.name == "Korvane_FTUE_Text_loop") << g.name;
+    // The typewriter's sound loops until the text is typed and the story card's song until the
+    // player taps; nothing else loops on its own.
+    for (const auto& g : setup.soundGroups)
+        EXPECT_EQ(g.loop, g.name == "Korvane_FTUE_Text_loop" || g.name == "Korvane_FTUE_Song") << g.name;
     for (const auto& name : kPlaylists) {
         const auto* list = setup.FindPlaylist(name);
         ASSERT_NE(list, nullptr) << name;
@@ -82,7 +84,8 @@ TEST(GameSounds, ButtonsAreShortLoopsAreLongAndTheFolderIsSmall) {
         for (const auto& file : g.variations) {
             double length = lengthOf(file);
             EXPECT_GT(length, 0.01) << file;
-            EXPECT_LE(length, 4.0) << file;
+            // A sound that loops until it is stopped may be a song; the rest are effects.
+            EXPECT_LE(length, g.loop ? 10.0 : 4.0) << file;
             if (g.name.rfind("Korvane_button_", 0) == 0) {
                 EXPECT_LE(length, 0.3) << file;
             }

@@ -15,6 +15,7 @@
 #include "platform/Node.h"
 #include "platform/SceneManager.h"
 #include "platform/Sequence.h"
+#include "platform/TestDriver.h"
 #include "platform/Tween.h"
 
 using namespace korvane;
@@ -457,6 +458,52 @@ TEST_F(EngineFixture, TapGoesToTheFrontMostSiblingAndRespectsCanvasGroups) {
         engine.RunFrames(1);
         EXPECT_EQ(backClicks, s.wantBack) << s.what;
         EXPECT_EQ(frontClicks, s.wantFront) << s.what;
+    }
+}
+
+TEST_F(EngineFixture, APressQueryTellsWhatAPressWouldReachAndWhetherAControlIsCovered) {
+    struct Case {
+        const char* what;
+        std::function<void(Button*, Node* cover)> arrange;
+        const char* hit;  // name of the node hit, or "" for none
+        bool handledByButton, interactable, reaches;
+    };
+    std::vector<Case> cases{
+        {"nothing over it", [](Button*, Node*) {}, "OK", true, true, true},
+        {"a panel drawn over it", [](Button*, Node* cover) { cover->SetActive(true); }, "Cover", false, false, false},
+        {"a panel over it that lets taps through",
+         [](Button*, Node* cover) {
+             cover->SetActive(true);
+             cover->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+         },
+         "OK", true, true, true},
+        {"its group not interactable",
+         [](Button* b, Node*) { b->node()->parent()->AddComponent<CanvasGroup>()->interactable = false; }, "OK", true,
+         false, false},
+        {"the button switched off", [](Button* b, Node*) { b->interactable = false; }, "OK", true, false, false},
+        {"the button hidden", [](Button* b, Node*) { b->node()->SetActive(false); }, "", false, false, false},
+    };
+    for (const auto& c : cases) {
+        Node* screen = engine.CreateNode("Screen");
+        screen->Stretch();
+        Button* ok = MakeButton(engine, "OK", screen);
+        Node* caption = ok->node()->CreateChild("Caption");
+        caption->Stretch();
+        Node* cover = engine.CreateNode("Cover", nullptr, false);
+        cover->drawLayer = 50;
+        cover->Stretch();
+        cover->AddComponent<Image>(Color{0, 0, 0, 120});
+        c.arrange(ok, cover);
+        PressQuery q = engine.input().QueryPress({360, 640});
+        EXPECT_EQ(q.hit ? q.hit->name() : std::string(), c.hit) << c.what;
+        EXPECT_EQ(q.handler == ok, c.handledByButton) << c.what;
+        EXPECT_EQ(q.interactable, c.interactable) << c.what;
+        EXPECT_EQ(q.Reaches(ok->node()), c.reaches) << c.what;
+        EXPECT_EQ(q.Reaches(caption), c.reaches) << c.what << " (a part of the control)";
+        EXPECT_EQ(TestDriver(engine).CanTap("Screen/OK"), c.reaches) << c.what;
+        screen->Destroy();
+        cover->Destroy();
+        engine.RunFrames(1);
     }
 }
 

@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/Clock.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/Node.h"
+#include "platform/RichText.h"
 #include "platform/SdlRenderer.h"
 
 using namespace korvane;
@@ -26,16 +29,35 @@ Uint32 PixelAt(SDL_Surface* s, int x, int y) {
     SDL_GetRGB(p, s->format, &r, &g, &b);
     return (Uint32(r) << 16) | (Uint32(g) << 8) | b;
 }
-} // namespace
 
-TEST(OffscreenTest, ScreenshotShowsLayersInOrderWithGroupOpacity) {
-    ScopedManualClock clock;
+// The offscreen renderer at pixel scale 1.
+Engine::Config Portrait() {
     Engine::Config config;
     config.backend = Engine::Backend::eOffscreen;
     config.windowWidth = 720;
     config.windowHeight = 1280;
     config.clearColor = Color::Black();
-    Engine engine(config);
+    return config;
+}
+
+// The next frame as drawn, in 0xRRGGBB pixels (null when it could not be taken); the caller
+// frees it.
+SDL_Surface* Shoot(Engine& engine) {
+    auto path = std::filesystem::temp_directory_path() / ("korvane_shot_" + std::to_string(::getpid()) + ".png");
+    engine.RequestScreenshot(path.string());
+    engine.Frame(1.0 / 60.0);
+    SDL_Surface* raw = engine.screenshotWritten() ? IMG_Load(path.c_str()) : nullptr;
+    std::filesystem::remove(path);
+    if (!raw) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(raw);
+    return s;
+}
+} // namespace
+
+TEST(OffscreenTest, ScreenshotShowsLayersInOrderWithGroupOpacity) {
+    ScopedManualClock clock;
+    Engine engine(Portrait());
     ASSERT_TRUE(engine.ok());
 
     Node* left = engine.CreateNode("left");
@@ -49,15 +71,7 @@ TEST(OffscreenTest, ScreenshotShowsLayersInOrderWithGroupOpacity) {
     half->AddComponent<CanvasGroup>()->alpha = 0.5f;
     half->AddComponent<Image>(Color::Rgb(0xffffff));
 
-    auto path = std::filesystem::temp_directory_path() / ("korvane_shot_" + std::to_string(::getpid()) + ".png");
-    engine.RequestScreenshot(path.string());
-    engine.Frame(1.0 / 60.0);
-    ASSERT_TRUE(engine.screenshotWritten());
-
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    ASSERT_NE(raw, nullptr);
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(raw);
+    SDL_Surface* s = Shoot(engine);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->w, 720);
     EXPECT_EQ(s->h, 1280);
@@ -67,7 +81,53 @@ TEST(OffscreenTest, ScreenshotShowsLayersInOrderWithGroupOpacity) {
     Uint32 grey = PixelAt(s, 700, 1270);
     EXPECT_NEAR(int(grey & 0xff), 128, 3) << "half opacity over black";
     SDL_FreeSurface(s);
-    std::filesystem::remove(path);
+}
+
+namespace {
+// Pixels of a screenshot region as 0xRRGGBB values.
+std::vector<Uint32> Region(SDL_Surface* s, int x0, int y0, int w, int h) {
+    std::vector<Uint32> out;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) out.push_back(PixelAt(s, x, y));
+    return out;
+}
+} // namespace
+
+TEST(OffscreenTest, ATypedLabelShowsExactlyTheTextTypedSoFar) {
+    ScopedManualClock clock;
+    Engine engine(Portrait());
+    ASSERT_TRUE(engine.ok());
+    const std::string story = "Supplies run low at the camp. <b>Move out</b> at dawn and keep to the river road.";
+    // The story cut where the typing has got to: inside the first word, on a later line after
+    // a bold run, and at the start of a word further down.
+    const std::string typedSoFar[] = {"Sup", "Supplies run low at the camp. <b>Move out</b>",
+                                      "Supplies run low at the camp. <b>Move out</b> at dawn and "};
+    for (const auto& cutText : typedSoFar) {
+        const int shown = RichText::VisibleLength(cutText);
+        Node* typing = engine.CreateNode("typing");
+        typing->Place({0, 0}, {20, 20}, {300, 500});
+        auto* a = typing->AddComponent<Label>(story, 30.0f);
+        a->SetAlignment(Label::HAlign::eLeft, Label::VAlign::eTop);
+        a->SetMaxVisibleCharacters(shown);
+        Node* cut = engine.CreateNode("cut");
+        cut->Place({0, 0}, {380, 20}, {300, 500});
+        auto* b = cut->AddComponent<Label>(cutText, 30.0f);
+        b->SetAlignment(Label::HAlign::eLeft, Label::VAlign::eTop);
+        SDL_Surface* s = Shoot(engine);
+        ASSERT_NE(s, nullptr);
+        auto typed = Region(s, 20, 20, 300, 500), expected = Region(s, 380, 20, 300, 500);
+        int differing = 0, inked = 0;
+        for (size_t i = 0; i < typed.size(); ++i) {
+            differing += typed[i] != expected[i];
+            inked += expected[i] != 0;
+        }
+        EXPECT_GT(inked, 0) << cutText;
+        EXPECT_EQ(differing, 0) << cutText;
+        SDL_FreeSurface(s);
+        typing->Destroy();
+        cut->Destroy();
+        engine.Frame(1.0 / 60.0);
+    }
 }
 
 // The README's headless run asks for a window on a driver with no display: it must draw with

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_keycode.h>
+#include <SDL_ttf.h>
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/CanvasGroup.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/Fonts.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/InputField.h"
@@ -29,6 +31,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Skeleton.h"
 #include "platform/Slider.h"
+#include "platform/Tween.h"
 
 using namespace korvane;
 
@@ -92,7 +95,6 @@ TEST_F(Headless, UnchangedLabelIsRasterisedOnceAndEachLookChangeOnceMore) {
     };
     std::vector<Change> changes{
         {"text", [&] { l->SetText("Hello machines"); }},
-        {"visible limit", [&] { l->SetMaxVisibleCharacters(3); }},
         {"colour", [&] { l->SetColor(Color::Rgb(0xff0000)); }},
         {"size", [&] { l->SetFontSize(20); }},
         {"rect width", [&] { l->node()->size.x = 300; }},
@@ -104,12 +106,34 @@ TEST_F(Headless, UnchangedLabelIsRasterisedOnceAndEachLookChangeOnceMore) {
         engine.RunFrames(5);
         EXPECT_EQ(l->ownRasterisations(), before + 1) << c.what;
     }
-    // Setting the same values again changes nothing.
+    // Setting the same values again changes nothing; nor does what only changes how much of it
+    // is drawn, or how opaque, or how large on screen.
     uint64_t before = l->ownRasterisations();
     l->SetText("Hello machines");
     l->SetFontSize(20);
+    l->SetMaxVisibleCharacters(3);
+    l->SetColor(Color::Rgb(0xff0000, 40));
+    l->node()->localScale = {0.5f, 0.5f};
     engine.RunFrames(5);
     EXPECT_EQ(l->ownRasterisations(), before);
+}
+
+TEST_F(Headless, TypingALongTextRasterisesItOnce) {
+    std::string story;
+    while (RichText::VisibleLength(story) < 1200) story += "The relay towers woke before dawn. <b>Move out.</b> ";
+    Label* l = MakeLabel(story, {640, 1100});
+    l->SetFontSize(28);
+    engine.RunFrames(1);
+    uint64_t before = l->ownRasterisations();
+    uint64_t quads = engine.renderer().quadsDrawn;
+    int frames = 0;
+    for (int shown = 0; shown <= l->visibleLength(); shown += 2, ++frames) {
+        l->SetMaxVisibleCharacters(shown);
+        engine.RunFrames(1);
+    }
+    EXPECT_EQ(l->ownRasterisations(), before) << "laid out and rasterised once, then revealed";
+    // At most the lines already typed and the line being typed: two quads a frame.
+    EXPECT_LE(engine.renderer().quadsDrawn - quads, uint64_t(2 * frames));
 }
 
 TEST_F(Headless, AutoSizePicksTheLargestFittingSizeWithinBounds) {
@@ -186,6 +210,32 @@ TEST_F(Headless, InputFieldTakesTextWhileFocusedUpToItsLimit) {
     engine.RunFrames(1);
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, "Mara ");
+}
+
+TEST_F(Headless, TypedTextIsShownAsTyped) {
+    const std::vector<std::string> typed{"<b>Mara</b>", "<color=#ff0000>Vale", "a</noparse>b<noparse>c", "<size=90>x", "plain"};
+    for (const auto& t : typed) {
+        // Put inside markup with Escape, it reads back exactly and takes the markup around it.
+        std::string joined;
+        for (auto& r : RichText::Parse("<b>" + RichText::Escape(t) + "</b>")) {
+            EXPECT_TRUE(r.bold) << t;
+            EXPECT_FALSE(r.hasColor) << t;
+            joined += r.text;
+        }
+        EXPECT_EQ(joined, t);
+        EXPECT_EQ(RichText::VisibleLength(RichText::Escape(t)), RichText::CodePoints(t)) << t;
+
+        // An input field shows it through a plain-text label.
+        Node* n = engine.CreateNode("field");
+        n->Place({0.5f, 0.5f}, {0, 0}, {600, 80});
+        auto* field = n->AddComponent<InputField>();
+        field->textLabel = n->CreateChild("text")->AddComponent<Label>();
+        field->SetText(t);
+        EXPECT_EQ(field->textLabel->text(), t);
+        EXPECT_EQ(field->textLabel->visibleLength(), RichText::CodePoints(t)) << t;
+        n->Destroy();
+        engine.RunFrames(1);
+    }
 }
 
 TEST_F(Headless, SliderFollowsThePointerAndClamps) {
@@ -364,6 +414,34 @@ TEST_F(TempAssets, SvgIsRasterisedAtTheDrawnSizeAndCachedPerSize) {
     EXPECT_EQ(img->sprite->rasterCount(), 2) << "the first size is still cached";
 }
 
+TEST_F(TempAssets, AScaleAnimationDrawsItsArtScaledInsteadOfRasterisingEachFrame) {
+    ScopedManualClock clock;
+    Engine::Config config;
+    config.nullPixelScale = 2.0f;
+    Engine engine(config);
+    Node* n = engine.CreateNode("panel");
+    n->Place({0.5f, 0.5f}, {0, 0}, {620, 760});
+    n->localScale = {0, 0};
+    auto* img = n->AddComponent<Image>();
+    ASSERT_TRUE(img->SetSpriteByName("badge"));
+    Tweens::Scale(n, {1, 1}, 0.2f);
+    engine.RunFrames(15);
+    EXPECT_EQ(img->sprite->rasterCount(), 1) << "one raster for the whole grow";
+    // Another grow at other frame times passes through other sizes: nothing new.
+    n->localScale = {0, 0};
+    Tweens::Scale(n, {1, 1}, 0.2f);
+    for (int i = 0; i < 13; ++i) engine.Frame(1.0 / 55.0);
+    EXPECT_EQ(img->sprite->rasterCount(), 1);
+    // A pulse above full size rasterises larger once, in a step, and is cached too.
+    for (int pulse = 0; pulse < 2; ++pulse) {
+        Tweens::Scale(n, {1.1f, 1.1f}, 0.1f);
+        engine.RunFrames(8);
+        Tweens::Scale(n, {1, 1}, 0.1f);
+        engine.RunFrames(8);
+    }
+    EXPECT_EQ(img->sprite->rasterCount(), 2);
+}
+
 TEST_F(TempAssets, UndecodableArtWarnsOnceAndDrawsNothing) {
     ScopedManualClock clock;
     Engine engine;
@@ -469,4 +547,39 @@ TEST_F(Headless, RevealingCharactersNeverChangesTheFittedSize) {
         engine.RunFrames(1);
         EXPECT_FLOAT_EQ(l->fontSize(), full) << n;
     }
+}
+
+TEST(FontsTest, FamiliesAreFoundByNameThroughFontconfig) {
+    if (!TTF_WasInit()) {
+        ASSERT_EQ(TTF_Init(), 0);
+    }
+    struct Case {
+        std::string family;
+        bool bold;
+        std::string face;
+    } cases[] = {
+        {"DejaVuSans", false, "DejaVu Sans"},
+        {"DejaVuSans", true, "DejaVu Sans"},
+        {"DejaVu Sans Mono", false, "DejaVu Sans Mono"},
+        {"DejaVuSerif", true, "DejaVu Serif"},
+    };
+    for (const auto& c : cases) {
+        std::string path = Fonts::PathFor(c.family, c.bold);
+        TTF_Font* f = TTF_OpenFont(path.c_str(), 20);
+        ASSERT_NE(f, nullptr) << c.family << " at " << path;
+        EXPECT_EQ(std::string(TTF_FontFaceFamilyName(f)), c.face);
+        EXPECT_EQ(std::string(TTF_FontFaceStyleName(f)).find("Bold") != std::string::npos, c.bold) << c.family;
+        TTF_CloseFont(f);
+    }
+    LogCapture log;
+    std::string fallback = Fonts::PathFor("NoSuchFamilyAnywhere", false);
+    EXPECT_TRUE(log.HasWarningContaining("no font family NoSuchFamilyAnywhere, using ")) << "says what it took instead";
+    EXPECT_TRUE(std::filesystem::is_regular_file(fallback));
+}
+
+TEST_F(TempAssets, AFontShippedWithTheGameComesFirst) {
+    std::filesystem::create_directories(dir / "fonts");
+    std::filesystem::copy_file(Fonts::PathFor("DejaVuSansMono", false), dir / "fonts" / "CampStencil.ttf");
+    EXPECT_EQ(Fonts::PathFor("CampStencil", false), (dir / "fonts" / "CampStencil.ttf").string());
+    EXPECT_NE(Fonts::Get("CampStencil", false, 24), nullptr);
 }

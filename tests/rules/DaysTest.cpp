@@ -258,6 +258,34 @@ TEST_F(DaysTest, TrackingRaisesTheFlagAfterMidnightOnlyOnceTheGameIsReady) {
     EXPECT_EQ(CalendarManager::Instance(), &calendar);
 }
 
+TEST_F(DaysTest, AReturnFromTheBackgroundChecksTheDateAtOnce) {
+    _clock->SetLocalNow(LocalDay(2026, 3, 7, 20, 0, 0));
+    Player player;  // credits today
+    CalendarManager calendar;
+    calendar.ReturnedFromBackground();
+    calendar.BeginDailyTracking();
+    calendar.ReturnedFromBackground();
+    EXPECT_FALSE(calendar.pendingDailyPlayReward()) << "nothing before the tracking's first check";
+    calendar.UpdateDailyTracking(true);
+    EXPECT_FALSE(calendar.pendingDailyPlayReward());
+
+    // The wall clock moved on a day while the running time stood still (a suspended phone).
+    _clock->JumpWallClock(TimeSpan(kTicksPerDay));
+    calendar.UpdateDailyTracking(true);
+    EXPECT_FALSE(calendar.pendingDailyPlayReward()) << "the running-time wait is not over";
+    calendar.ReturnedFromBackground();
+    EXPECT_TRUE(calendar.pendingDailyPlayReward()) << "the new day is seen on the return";
+    calendar.CreditPlayForDay(CalendarManager::LocalDateNow());
+
+    // The next check is counted from the return: ten seconds after the coming midnight.
+    _clock->AdvanceSeconds(4 * 3600 - 1);
+    calendar.UpdateDailyTracking(true);
+    EXPECT_FALSE(calendar.pendingDailyPlayReward());
+    _clock->AdvanceSeconds(11);
+    calendar.UpdateDailyTracking(true);
+    EXPECT_TRUE(calendar.pendingDailyPlayReward());
+}
+
 TEST_F(DaysTest, TheDebugActionOffersTheDailyScreenAgainOnlyInNonShippingBuilds) {
     Player player;
     CalendarManager calendar;

@@ -1,6 +1,6 @@
 #pragma once
 // The real hub on a headless engine: the managers as the game makes them (over a fresh save in
-// a scratch directory and the shipped content), the calendar and the background manager, and
+// a scratch directory and the shipped content), the launch's managers (the calendar and the background manager among them), and
 // the main application scene with stand-ins for the screens the hub opens, each writing down
 // the record it was pushed with. Sounds are recorded by group name.
 #include <gtest/gtest.h>
@@ -31,7 +31,9 @@
 #include "rules/InstanceMission.h"
 #include "rules/ReplicatorDB.h"
 #include "screens/MainApplicationScene.h"
-#include "shell/AppBootstrap.h"
+#include "shell/KorvaneGameManager.h"
+#include "shell/LaunchFlowManager.h"
+#include "shell/launch/LaunchScenes.h"
 #include "shell/BackgroundManager.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
@@ -68,14 +70,6 @@ private:
     VoiceId _next = 0;
 };
 
-// Runs the calendar's daily tracking in the frame loop, as the launch sequence will.
-class CalendarDriver : public Component {
-public:
-    void Update(float) override {
-        if (CalendarManager* c = CalendarManager::Instance()) c->UpdateDailyTracking(true);
-    }
-};
-
 class HubFixture : public ::testing::Test {
 protected:
     // Screens the hub opens; stand-ins until they are written.
@@ -90,7 +84,6 @@ protected:
     std::unique_ptr<ScopedManualClock> clock;
     std::string dataDir;
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<CalendarManager> calendar;
     std::vector<std::string> played;
     std::vector<std::string> journal;
     std::map<eModals, RecordingBody*> screens;
@@ -112,17 +105,13 @@ protected:
         ReplicatorDB::ResetForTests();
         AudioPackageComponent::SetBackendFactory([this] { return std::make_unique<RecordingAudioBackend>(&played); });
         engine = std::make_unique<Engine>(engineConfig);
-        AppBootstrap::CreateManagers(*engine);
-        calendar = std::make_unique<CalendarManager>();
-        Node* driver = engine->CreateNode("Calendar");
-        driver->AddComponent<CalendarDriver>();
-        engine->DontDestroyOnLoad(driver);
-        engine->CreateNode("BackgroundManager")->AddComponent<BackgroundManager>();
+        LaunchScenes::StartManagers(*engine);
+        // The first grant is made once the save has loaded: a test starts from the camp it gives.
+        ASSERT_TRUE(engine->RunUntil([] { return KorvaneGameManager::InstanceIsReady(); }, 600));
     }
 
     void TearDown() override {
         engine.reset();
-        calendar.reset();
         AudioPackageComponent::SetBackendFactory(nullptr);
         Paths::SetPersistentDataDir("");
         GlobalSettings::ResetToShipping();
@@ -145,6 +134,7 @@ protected:
             }
         });
         ASSERT_TRUE(engine->scenes().LoadScene(MainApplicationScene::kSceneName));
+        if (auto* launch = LaunchFlowManager::Instance()) launch->StartedWithoutTheLaunch();
         Frames(10);
     }
 

@@ -70,7 +70,7 @@ TEST_F(HubTabsTest, TheTabAlreadyShownReplaysItsSoundButNotItsFade) {
     ShowTab("eTeam");
     GameTab* team = hub()->Tab(eGameTab::eTeam);
     int activations = 0;
-    team->OnRequestActivate.Add([&] { ++activations; });
+    team->OnRequestActivate.Add(team, [&] { ++activations; });
     played.clear();
     ASSERT_TRUE(Tap("eTeam"));
     EXPECT_EQ(Count(played, "Korvane_button_team"), 1u);
@@ -219,8 +219,8 @@ protected:
     void PendTodaysReward() {
         auto record = CalendarManager::PlayerDaysPlayed();
         record->RevokePlayForDay(CalendarManager::LocalDateNow());
-        calendar->CheckIfUncollectedForToday();
-        ASSERT_TRUE(calendar->pendingDailyPlayReward());
+        CalendarManager::Instance()->CheckIfUncollectedForToday();
+        ASSERT_TRUE(CalendarManager::Instance()->pendingDailyPlayReward());
     }
 };
 
@@ -231,7 +231,8 @@ protected:
 
 TEST_F(HubAtMidnightTest, TheDailyScreenWaitsForTheScreenInFrontAndComesTheFrameAfterItCloses) {
     OpenHub();
-    calendar->BeginDailyTracking();
+    CalendarManager* calendar = CalendarManager::Instance();
+    ASSERT_NE(calendar, nullptr);
     Advance(1.0);
     EXPECT_FALSE(calendar->pendingDailyPlayReward()) << "today was credited when the game began";
     ASSERT_TRUE(Tap("SelectSettings"));

@@ -23,7 +23,7 @@
 #include "platform/Node.h"
 #include "platform/SceneManager.h"
 #include "screens/MainApplicationScene.h"
-#include "shell/AppBootstrap.h"
+#include "shell/launch/LaunchScenes.h"
 #include "shell/driver/UiInspector.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
@@ -65,9 +65,7 @@ protected:
             config.windowHeight = 1280;
         }
         engine = std::make_unique<Engine>(config);
-        AppBootstrap::CreateManagers(*engine);
-        MainApplicationScene::Register(engine->scenes());
-        engine->scenes().LoadScene(MainApplicationScene::kSceneName);
+        LaunchScenes::StartAtTheHub(*engine);
         Advance(0.5);
     }
     // As a player closing the game: it saves as on quit.

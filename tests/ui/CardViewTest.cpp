@@ -223,7 +223,7 @@ TEST_F(CardFixture, AMachineWithAGloatShowsItsSkeletonForTheAnimationsLengthThen
 TEST_F(CardFixture, TappingAViewRaisesItsSelectionAndAnUnknownTypeMakesNoView) {
     auto* v = View(Card("troop_melee_brawler", 7));
     CombatCardController* selected = nullptr;
-    v->onCardSelected.Add([&](CombatCardController* c) { selected = c; });
+    v->onCardSelected.Add(v, [&](CombatCardController* c) { selected = c; });
     engine->input().TapNode(v->node());
     Frames(1);
     EXPECT_EQ(selected, v);

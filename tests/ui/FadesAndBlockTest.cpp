@@ -143,21 +143,41 @@ TEST_F(UiFixture, TwoPushesExtendTheInputBlock) {
     modals->PushModal(eModals::eSettings_Top);
     Frames(6);  // 0.1 s
     modals->PushModal(eModals::eSettings_Credits);
-    const DateTime secondPush = clock->UtcNow();
-    EXPECT_EQ(inputBlock->blockUntilThisTime, secondPush + TimeSpan::FromSeconds(0.2));
+    const double secondPush = engine->time();
+    const double deadline = inputBlock->blockUntilThisTime;
+    EXPECT_NEAR(deadline, secondPush + 0.2, 1e-6);
     // A shorter request never shortens it.
     inputBlock->BlockForTime(0.05f);
-    EXPECT_EQ(inputBlock->blockUntilThisTime, secondPush + TimeSpan::FromSeconds(0.2));
+    EXPECT_EQ(inputBlock->blockUntilThisTime, deadline);
     Frames(1);
     EXPECT_TRUE(inputBlock->blocking());
     // A tap now lands on the blocker, not on the screen.
     EXPECT_EQ(engine->input().HitTest({360, 640}), inputBlock->blockingObject);
-    while (clock->UtcNow() <= secondPush + TimeSpan::FromSeconds(0.2)) {
+    while (engine->time() <= deadline) {
         EXPECT_TRUE(inputBlock->blocking());
         Frames(1);
     }
     EXPECT_FALSE(inputBlock->blocking());
-    EXPECT_TRUE(inputBlock->blockUntilThisTime.IsUnset());
+    EXPECT_EQ(inputBlock->blockUntilThisTime, 0.0);
+}
+
+TEST_F(UiFixture, TheInputBlockLastsItsTimeWhateverTheDeviceClockDoes) {
+    struct Case {
+        const char* what;
+        TimeSpan jump;
+    } cases[] = {
+        {"clock set back an hour", TimeSpan::FromHours(-1)},
+        {"clock set forward a day", TimeSpan::FromHours(24)},
+    };
+    for (const auto& c : cases) {
+        inputBlock->BlockForTime(0.2f);
+        Frames(1);
+        clock->JumpWallClock(c.jump);
+        Frames(5);
+        EXPECT_TRUE(inputBlock->blocking()) << c.what << ": still within its 0.2 s";
+        Frames(8);
+        EXPECT_FALSE(inputBlock->blocking()) << c.what << ": over after 0.2 s of frames";
+    }
 }
 
 TEST_F(FadeTest, ADestroyedPanelIsNoLongerFadedAndAnotherOfItsColourMayRegister) {

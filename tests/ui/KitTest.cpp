@@ -12,6 +12,7 @@
 #include "platform/Resources.h"
 #include "ui/Modal.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/KitSpecs.h"
 #include "ui/kit/Strings.h"
 
 namespace korvane {
@@ -82,8 +83,34 @@ TEST(KitTest, PlainTextShowsMarkupAsTyped) {
     Node* root = engine.CreateNode("Root");
     Label* l = Kit::Text(root, "Name", TextClass::eBody);
     Kit::SetPlainText(l, "<b>Ann</b>");
-    EXPECT_EQ(l->text().find("<b>"), std::string::npos);
-    EXPECT_NE(l->text().find("Ann"), std::string::npos);
+    EXPECT_EQ(l->text(), "<b>Ann</b>") << "shown exactly as typed";
+    EXPECT_TRUE(l->plainText());
+    EXPECT_EQ(l->visibleLength(), 10);
+}
+
+TEST(KitTest, AScreenDeclaresItsKitPiecesInOneBuild) {
+    ScopedManualClock clock;
+    Engine engine;
+    Node* body = engine.CreateNode("Body");
+    body->Stretch();
+    Ref<Label> title;
+    Ref<Button> accept;
+    Ref<Node> plate;
+    Build(body, {
+        kit::Text("Title", TextClass::eHeader, "Supply report").Place({0.5f, 0}, {0, 20}, {560, 80}).Bind(title),
+        kit::Panel("Plate", PanelStyle::eInset).Stretch(40).Bind(plate).Children({
+            kit::Text("Count", TextClass::eBody, "42").PlainText(),
+        }),
+        kit::Button("SelectAccept", "OK").Place({0.5f, 1}, {0, -30}, {300, 100}).Bind(accept),
+    });
+    ASSERT_TRUE(title && accept && plate);
+    EXPECT_EQ(title->text(), "Supply report");
+    EXPECT_EQ(title->node()->parent(), body);
+    EXPECT_EQ(title->node()->ScreenBounds(), (RectF{80, 20, 560, 80})) << "the spec places what the kit made";
+    EXPECT_EQ(accept->node()->name(), "SelectAccept");
+    EXPECT_EQ(Kit::CaptionOf(accept)->text(), "OK");
+    EXPECT_EQ(body->Find("Plate/Count")->GetComponent<Label>()->text(), "42");
+    EXPECT_TRUE(body->Find("Plate/Count")->GetComponent<Label>()->plainText());
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "UiFixture.h"
 
+#include "audio/AudioPackageComponent.h"
+#include "audio/AudioSettings.h"
+#include "audio/SilentAudioBackend.h"
+#include "audio/SoundManagerComponent.h"
+#include "core/Paths.h"
 #include "platform/Label.h"
 #include "ui/FontFitter.h"
 #include "ui/RichTextTypewriter.h"
@@ -64,4 +69,62 @@ TEST_F(UiFixture, FontFitterCapsAClassAtItsReferenceSize) {
     EXPECT_FALSE(FontFitterManager::GetSetting("", FontFitterSize(3), value));
     EXPECT_FLOAT_EQ(value, 1.0f);
     EXPECT_FALSE(FontFitterManager::GetSetting(refLabel->font(), FontFitterSize::INVALID, value));
+}
+
+namespace {
+// The interface fixture with the game's audio on a silent backend.
+class TypingSoundTest : public UiFixture {
+protected:
+    SilentAudioBackend* backend = nullptr;
+    void SetUp() override {
+        UiFixture::SetUp();
+        Paths::SetPersistentDataDir(dataDir);
+        AudioSettings::Reload();
+        AudioPackageComponent::SetBackendFactory([this] {
+            auto silent = std::make_unique<SilentAudioBackend>();
+            backend = silent.get();
+            return silent;
+        });
+        engine->CreateNode("Audio")->AddComponent<AudioPackageComponent>();
+        engine->CreateNode("SoundManager")->AddComponent<SoundManagerComponent>();
+        Frames(1);
+    }
+    void TearDown() override {
+        UiFixture::TearDown();
+        AudioPackageComponent::SetBackendFactory(nullptr);
+        Paths::SetPersistentDataDir("");
+        AudioSettings::Reload();
+    }
+};
+} // namespace
+
+TEST_F(TypingSoundTest, TheTypingLoopStopsWhenItsTypewriterGoesMidText) {
+    struct Case {
+        const char* what;
+        std::function<void(RichTextTypewriter*)> interrupt;
+    };
+    std::vector<Case> cases{
+        {"text typed out", [](RichTextTypewriter*) {}},
+        {"typewriter deactivated", [](RichTextTypewriter* t) { t->node()->SetActive(false); }},
+        {"typewriter destroyed", [](RichTextTypewriter* t) { t->Destroy(); }},
+        {"its node destroyed", [](RichTextTypewriter* t) { t->node()->Destroy(); }},
+        {"typewriter disabled", [](RichTextTypewriter* t) { t->SetEnabled(false); }},
+    };
+    for (const auto& c : cases) {
+        Node* panel = engine->CreateNode(c.what);
+        Ref<Node> panelRef = panel;
+        panel->Place({0.5f, 0.5f}, {0, 0}, {600, 400});
+        auto* label = panel->AddComponent<Label>(std::string(60, 'a'), 20.0f);
+        auto* typewriter = panel->AddComponent<RichTextTypewriter>();
+        typewriter->sourceText = label;
+        Frames(1);
+        typewriter->TypeText();
+        Frames(5);
+        ASSERT_EQ(backend->PlayingVoices().size(), 1u) << c.what << ": the loop plays while typing";
+        c.interrupt(typewriter);
+        Frames(60);
+        EXPECT_TRUE(backend->PlayingVoices().empty()) << c.what;
+        if (panelRef) panelRef->Destroy();
+        Frames(1);
+    }
 }

@@ -1184,7 +1184,9 @@ def main():
         images.setdefault(m['graphic'], mission_art(m['graphic'], random.Random(m['graphic'])))
     for name, text in furniture_art().items():
         images.setdefault(name, text)
-    # The interface's own art lives in art_*.py beside this script, one module per area.
+    # The interface's own art lives in art_*.py beside this script, one module per area; a
+    # module may also give skeletal animations (name -> the JSON of our skeletal format).
+    skeletons = {}
     for module in sorted(glob.glob(os.path.join(HERE, 'art_*.py'))):
         spec = importlib.util.spec_from_file_location(os.path.basename(module)[:-3], module)
         mod = importlib.util.module_from_spec(spec)
@@ -1193,17 +1195,26 @@ def main():
             if name in images:
                 sys.exit('%s draws %s, which is drawn already' % (os.path.basename(module), name))
             images[name] = text
-        # A module may also give skeletal animations (bone files), written beside the art.
-        if hasattr(mod, 'skeletons'):
-            skel_dir = os.path.join(os.path.dirname(out_dir), 'skeletons')
-            os.makedirs(skel_dir, exist_ok=True)
-            for name, data in sorted(mod.skeletons().items()):
-                with open(os.path.join(skel_dir, name + '.json'), 'w') as fh:
-                    fh.write(mod.skeleton_text(data))
+        for name, data in (mod.skeletons() if hasattr(mod, 'skeletons') else {}).items():
+            if name in skeletons:
+                sys.exit('%s makes the skeleton %s, which is made already' % (os.path.basename(module), name))
+            # A module may write its skeletons in a text form of its own.
+            skeletons[name] = (data, getattr(mod, 'skeleton_text', None))
     for name, text in sorted(images.items()):
         with open(os.path.join(out_dir, name + '.svg'), 'w') as fh:
             fh.write(text)
     print('%d images written to %s' % (len(images), out_dir))
+    if skeletons:
+        skeleton_dir = os.path.join(os.path.dirname(os.path.normpath(out_dir)), 'skeletons')
+        os.makedirs(skeleton_dir, exist_ok=True)
+        for name, (data, text) in sorted(skeletons.items()):
+            with open(os.path.join(skeleton_dir, name + '.json'), 'w') as fh:
+                if text:
+                    fh.write(text(data))
+                else:
+                    json.dump(data, fh, indent=1)
+                    fh.write('\n')
+        print('%d skeletons written to %s' % (len(skeletons), skeleton_dir))
 
 
 if __name__ == '__main__':

@@ -15,7 +15,7 @@ rm -f "$OUT"/*.ogg
 
 GROUPS_JSON=()
 # Groups that play until they are stopped.
-LOOPING_GROUPS="Korvane_FTUE_Text_loop"
+LOOPING_GROUPS="Korvane_FTUE_Text_loop Korvane_FTUE_Song"
 PLAYLISTS_JSON=()
 
 # synth NAME LENGTH ARGS... : one sox synth call straight to the group's file.
@@ -81,14 +81,19 @@ join Korvane_purchase_large vol 0.5 -- c1 c2 c3 c4
 join Korvane_purchase_massive vol 0.5 reverb 40 -- c1 c2 c3 c1 c2 c3 c4
 
 # Launch terminal: boot hum, prompts, hacking chatter.
-synth Korvane_FTUE_Boot 1.2 sawtooth 40-120 lowpass 600 tremolo 12 60 fade 0.05 1.2 0.3 vol 0.5
+# The boot hum carries the first hacking animation (3 s), the hack chatter the second (3.5 s).
+synth Korvane_FTUE_Boot 3.0 sawtooth 40-140 lowpass 600 tremolo 12 60 fade 0.05 3.0 0.5 vol 0.5
 part p1 0.08 square 1500 vol 0.3
 part p2 0.06 sine 1 vol 0
 join Korvane_FTUE_identify lowpass 4000 -- p1 p2 p1
 part a1 0.1 square 900 vol 0.3
 part a2 0.2 square 1350 vol 0.3
 join Korvane_FTUE_id_accepted lowpass 4000 fade 0 0.3 0.05 -- a1 a2
-synth Korvane_FTUE_hack 1.0 square 300-2400 tremolo 25 80 lowpass 3500 vol 0.25
+part k1 0.9 square 300-2400 tremolo 25 80 lowpass 3500 vol 0.25
+part k2 0.5 square 2400-900 tremolo 40 80 lowpass 3000 vol 0.22
+part k3 1.2 sawtooth 110 sine mix 220 tremolo 8 50 lowpass 1400 fade 0 1.2 0.3 vol 0.3
+part k4 0.9 sine 440-880 fade 0 0.9 0.7 vol 0.3
+join Korvane_FTUE_hack -- k1 k2 k3 k4
 synth Korvane_FTUE_Popup 0.15 sine 600-1200 fade 0 0.15 0.1 vol 0.5
 synth Korvane_FTUE_wrong 0.2 square 180 lowpass 1500 fade 0 0.2 0.1 vol 0.4
 synth Korvane_FTUE_Highlight 0.3 sine 500-1000 fade 0.02 0.3 0.2 vol 0.4
@@ -97,7 +102,16 @@ synth Korvane_FTUE_Highlight_Flash 0.12 sine 1600 tremolo 40 90 fade 0 0.12 0.08
 part t1 0.012 whitenoise highpass 2000 vol 0.4
 part t2 0.07 sine 1 vol 0
 join Korvane_FTUE_Text_loop -- t1 t2 t1 t2 t1 t2 t1 t2
-synth Korvane_FTUE_Song 3.0 sine 220 sine mix 330 tremolo 0.7 50 lowpass 1200 fade 0.4 3.0 0.8 vol 0.5
+# The song under the story card loops until the player taps: eight seconds of a slow minor
+# figure over a drone, with no fade at its ends so the loop has no seam.
+for n in 0:220 1:261.6 2:329.6 3:293.7 4:220 5:196 6:246.9 7:220; do
+  i=${n%%:*}; hz=${n#*:}
+  part s$i 1 sine "$hz" sine mix "$(awk "BEGIN { print $hz * 1.5 }")" fade 0.08 1 0.3 vol 0.35
+done
+part sd 8 sine 110 sine mix 165 tremolo 0.5 30 lowpass 700 vol 0.3
+sox -R -q -V1 "$TMP/s0.wav" "$TMP/s1.wav" "$TMP/s2.wav" "$TMP/s3.wav" "$TMP/s4.wav" "$TMP/s5.wav" "$TMP/s6.wav" "$TMP/s7.wav" "$TMP/sm.wav"
+sox -R -q -V1 -m "$TMP/sm.wav" "$TMP/sd.wav" -r $RATE -c 1 -C 1 "$OUT/Korvane_FTUE_Song.ogg" lowpass 1800 reverb 30 trim 0 8
+GROUPS_JSON+=("Korvane_FTUE_Song")
 synth Korvane_FTUE_Reveal 1.2 sine 200-1600 fade 0.05 1.2 0.6 reverb 50 vol 0.4
 
 # Card reveal and debrief slides: soft swishes.

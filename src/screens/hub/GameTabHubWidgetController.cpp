@@ -28,13 +28,13 @@ void GameTabHubWidgetController::Start() {
         if (auto* c = self.get()) c->RebuildHub();
     };
     _hooks.Subscribe(this, rebuild, rebuild);
-    if (GameTab* tab = myGameTab.get()) _tabListener = tab->OnRequestActivate.Add(rebuild, this);
+    if (GameTab* tab = myGameTab.get()) _tabListener = tab->OnRequestActivate.Add(this, rebuild);
     RebuildHub();
 }
 
 void GameTabHubWidgetController::OnDestroy() {
     _hooks.Unsubscribe();
-    if (GameTab* tab = myGameTab.get()) tab->OnRequestActivate.Remove(_tabListener);
+    _tabListener.Remove();
 }
 
 void GameTabHubWidgetController::Update(float) {

@@ -50,7 +50,7 @@ public:
 private:
     HubWidgetList _list;
     HubListHooks _hooks;
-    int _tabListener = 0;
+    Subscription _tabListener;
     int _rebuilds = 0;
 };
 

@@ -16,11 +16,11 @@ void GameTabHubWidget_CardRosterRow::UpdateCards(const std::vector<std::shared_p
 void GameTabHubWidget_CardRosterRow::UpdateCard(int slot, const std::shared_ptr<InstanceCard>& card) {
     if (slot < 0 || slot >= int(widgetCardZones.size())) return;
     widgetCards.resize(widgetCardZones.size());
-    _listeners.resize(widgetCardZones.size(), 0);
+    _listeners.resize(widgetCardZones.size());
     _cards.resize(widgetCardZones.size());
     if (CombatCardController* old = widgetCards[size_t(slot)].get()) {
         widgetCards[size_t(slot)] = nullptr;
-        old->onCardSelected.Remove(_listeners[size_t(slot)]);
+        _listeners[size_t(slot)].Remove();
         old->node()->SetActive(false);
         old->node()->Destroy();
     }
@@ -37,11 +37,9 @@ void GameTabHubWidget_CardRosterRow::MakeView(int slot) {
     CombatCardController* view = templates->CreateNewAsChild(zone, card);
     if (!view) return;
     Ref<GameTabHubWidget_CardRosterRow> self = this;
-    _listeners[size_t(slot)] = view->onCardSelected.Add(
-        [self](CombatCardController* v) {
-            if (auto* row = self.get()) row->onCardSelected.Invoke(v);
-        },
-        this);
+    _listeners[size_t(slot)] = view->onCardSelected.Add(this, [self](CombatCardController* v) {
+        if (auto* row = self.get()) row->onCardSelected.Invoke(v);
+    });
     view->RequestShowFrontImmediate(true);
     widgetCards[size_t(slot)] = view;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "screens/hub/GameTabHubWidget.h"
-#include "ui/CallbackList.h"
+#include "platform/Event.h"
 
 namespace korvane {
 
@@ -18,7 +18,7 @@ public:
 
     std::vector<Ref<Node>> widgetCardZones;              // cardsPerRow of them
     std::vector<Ref<CombatCardController>> widgetCards;  // the same length; empty slots null
-    CallbackList<CombatCardController*> onCardSelected;
+    Event<CombatCardController*> onCardSelected;
 
     void UpdateCards(const std::vector<std::shared_ptr<InstanceCard>>& cards);
     // A slot beyond the zones is ignored; a null card empties the slot. A row that is
@@ -35,7 +35,7 @@ public:
 
 private:
     void MakeView(int slot);
-    std::vector<int> _listeners;
+    std::vector<Subscription> _listeners;
     std::vector<std::shared_ptr<InstanceCard>> _cards;
 };
 

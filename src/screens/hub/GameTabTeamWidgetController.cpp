@@ -34,16 +34,12 @@ void GameTabTeamWidgetController::Start() {
     };
     _hooks.Subscribe(this, ifVisible, ifVisible);
     if (GameTab* tab = myGameTab.get()) {
-        _activateListener = tab->OnRequestActivate.Add(
-            [self] {
-                if (auto* c = self.get()) c->RebuildHub();
-            },
-            this);
-        _deactivateListener = tab->OnActuallyDeactivate.Add(
-            [self] {
-                if (auto* c = self.get()) c->EmptyHub();
-            },
-            this);
+        _activateListener = tab->OnRequestActivate.Add(this, [self] {
+            if (auto* c = self.get()) c->RebuildHub();
+        });
+        _deactivateListener = tab->OnActuallyDeactivate.Add(this, [self] {
+            if (auto* c = self.get()) c->EmptyHub();
+        });
     }
     // A roster on a tab that is not showing would be emptied again in the same frame.
     RebuildHubIfVisible();
@@ -51,10 +47,8 @@ void GameTabTeamWidgetController::Start() {
 
 void GameTabTeamWidgetController::OnDestroy() {
     _hooks.Unsubscribe();
-    if (GameTab* tab = myGameTab.get()) {
-        tab->OnRequestActivate.Remove(_activateListener);
-        tab->OnActuallyDeactivate.Remove(_deactivateListener);
-    }
+    _activateListener.Remove();
+    _deactivateListener.Remove();
 }
 
 void GameTabTeamWidgetController::Update(float) {
@@ -96,11 +90,9 @@ void GameTabTeamWidgetController::RebuildHub() {
             std::vector<std::shared_ptr<InstanceCard>> cards(ofSuit.begin() + long(first),
                                                              ofSuit.begin() + long(std::min(ofSuit.size(), first + perRow)));
             row->UpdateCards(cards);
-            row->onCardSelected.Add(
-                [self](CombatCardController* v) {
-                    if (auto* ctl = self.get()) ctl->SelectedCard(v);
-                },
-                this);
+            row->onCardSelected.Add(this, [self](CombatCardController* v) {
+                if (auto* ctl = self.get()) ctl->SelectedCard(v);
+            });
         }
     }
 }

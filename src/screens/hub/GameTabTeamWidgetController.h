@@ -51,7 +51,7 @@ private:
     void ComputeHeights();
     HubWidgetList _list;
     HubListHooks _hooks;
-    int _activateListener = 0, _deactivateListener = 0;
+    Subscription _activateListener, _deactivateListener;
     int _rebuilds = 0;
 };
 

@@ -24,14 +24,6 @@
 namespace korvane {
 
 namespace {
-// The handler a touch on this node goes to: the nearest one at or above it.
-Component* HandlerAbove(Node* hit) {
-    for (Node* n = hit; n; n = n->parent())
-        for (auto& c : n->components())
-            if (c->IsActiveAndEnabled() && c->HandlesPointer()) return c.get();
-    return nullptr;
-}
-
 // The control kinds a player taps by name; scroll views are areas, not controls.
 Component* ControlHandler(const Node* node) {
     for (auto& c : node->components()) {
@@ -121,7 +113,7 @@ std::vector<UiInspector::Control> UiInspector::Controls() const {
             Vec2 s = n->RectSize();
             c.centre = n->LocalToScreen().Apply({s.x / 2, s.y / 2});
             c.usable = Usable(h);
-            c.reached = HandlerAbove(input.HitTest(c.centre)) == h;
+            c.reached = input.QueryPress(c.centre).handler == h;
             CollectCaption(n, c.caption);
             out.push_back(std::move(c));
         });
@@ -191,7 +183,7 @@ std::string UiInspector::DumpJson() const {
                 Vec2 c = n->LocalToScreen().Apply({s.x / 2, s.y / 2});
                 e["control"] = h->TypeName();
                 e["usable"] = Usable(h);
-                e["reached"] = HandlerAbove(input.HitTest(c)) == h;
+                e["reached"] = input.QueryPress(c).handler == h;
             }
             nodes.push_back(std::move(e));
         });

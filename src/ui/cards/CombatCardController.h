@@ -8,7 +8,7 @@
 #include "core/Guid.h"
 #include "platform/Component.h"
 #include "platform/Sequence.h"
-#include "ui/CallbackList.h"
+#include "platform/Event.h"
 #include "ui/cards/CombatCardAnimation.h"
 
 namespace korvane {
@@ -49,7 +49,7 @@ public:
     Ref<Button> button;
 
     // Raised with the view when the card is tapped.
-    CallbackList<CombatCardController*> onCardSelected;
+    Event<CombatCardController*> onCardSelected;
 
     Guid connectedItem() const { return _connectedItem; }
     // The card shown, looked up in the collections (or the card it was given, when no

@@ -64,14 +64,8 @@ Label* Kit::Text(Node* parent, const std::string& name, TextClass cls, const std
 
 void Kit::SetPlainText(Label* label, const std::string& text) {
     if (!label) return;
-    // Markup starts with '<': shown as the look-alike angle so a typed "<b>" stays as typed.
-    std::string shown;
-    shown.reserve(text.size());
-    for (char c : text) {
-        if (c == '<') shown += "\xE2\x80\xB9";  // single left-pointing angle quotation mark
-        else shown += c;
-    }
-    label->SetText(shown);
+    label->SetPlainText(true);
+    label->SetText(text);
 }
 
 Button* Kit::MakeButton(Node* parent, const std::string& operationName, const std::string& caption,

@@ -3,7 +3,7 @@
 
 #include "platform/Component.h"
 #include "platform/Tween.h"
-#include "ui/CallbackList.h"
+#include "platform/Event.h"
 #include "ui/tabs/GameTabTypes.h"
 
 namespace korvane {
@@ -26,9 +26,9 @@ public:
     bool actuallyDeactivatePending = false;
     std::string myTabNameAsString = "eINVALID";
 
-    CallbackList<> OnRequestActivate;
-    CallbackList<> OnRequestDeactivate;
-    CallbackList<> OnActuallyDeactivate;
+    Event<> OnRequestActivate;
+    Event<> OnRequestDeactivate;
+    Event<> OnActuallyDeactivate;
 
     // Parsed from the name text on first use and kept.
     eGameTab myTabName();
