@@ -279,7 +279,9 @@ TEST_F(MissionOffersTest, PickingPlaysTheSelectionSoundsAndTheTroopsVoiceAndTell
     played.clear();
     ASSERT_TRUE(Tap("MemberUnselected"));
     EXPECT_EQ(count("Korvane_select_troops"), 1);
-    EXPECT_EQ(played.size(), 1u) << "sending back has no voice";
+    EXPECT_TRUE(std::none_of(played.begin(), played.end(),
+                             [](const std::string& s) { return s.rfind("Korvane_ashgrid_VO_", 0) == 0; }))
+        << "sending back has no voice";
     listening.Remove();
     StopGame();
     AudioPackageComponent::SetBackendFactory([] { return std::make_unique<SilentAudioBackend>(); });

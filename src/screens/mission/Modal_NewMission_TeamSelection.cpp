@@ -212,7 +212,7 @@ void Modal_NewMission_TeamSelection::DealPool(const std::vector<std::shared_ptr<
             if (auto* mover = view->node()->GetComponent<LocationTargetMover>()) mover->SetToLocationTarget((*places)[k]);
         view->TriggerAnimation(eCombatCardAnimation::TroopEntrance);
         Ref<CombatCardController> ref = view;
-        view->onCardSelected.Add([this, ref](CombatCardController*) { CardTapped(ref.get()); }, this);
+        view->onCardSelected.Add(this, [this, ref](CombatCardController*) { CardTapped(ref.get()); });
         SetRole(view, role);
         possibles.push_back(view);
     }

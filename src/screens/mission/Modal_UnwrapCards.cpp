@@ -111,7 +111,7 @@ void Modal_UnwrapCards::DestroyCards() {
     for (size_t i = 0; i < rewardCards.size(); ++i) {
         CombatCardController* view = rewardCards[i].get();
         if (!view) continue;
-        if (i < _tapRegistrations.size()) view->onCardSelected.Remove(_tapRegistrations[i]);
+        if (i < _tapRegistrations.size()) _tapRegistrations[i].Remove();
         view->node()->Destroy();
     }
     _tapRegistrations.clear();
@@ -144,7 +144,7 @@ void Modal_UnwrapCards::RefreshOnEachEntry() {
             rewardCards.push_back(view);
             Ref<CombatCardController> ref = view;
             _tapRegistrations.push_back(
-                view->onCardSelected.Add([this, ref](CombatCardController*) { SelectedRewardCard(ref.get()); }, this));
+                view->onCardSelected.Add(this, [this, ref](CombatCardController*) { SelectedRewardCard(ref.get()); }));
         }
         // The pack's first card on top of the pile, so the cards turn over in the pack's order.
         for (auto it = rewardCards.rbegin(); it != rewardCards.rend(); ++it)
@@ -157,8 +157,7 @@ void Modal_UnwrapCards::RefreshOnEachEntry() {
 }
 
 void Modal_UnwrapCards::RequestDeactivate() {
-    for (size_t i = 0; i < rewardCards.size() && i < _tapRegistrations.size(); ++i)
-        if (CombatCardController* v = rewardCards[i].get()) v->onCardSelected.Remove(_tapRegistrations[i]);
+    for (auto& registration : _tapRegistrations) registration.Remove();
     _tapRegistrations.clear();
 }
 

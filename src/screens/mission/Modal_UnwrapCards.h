@@ -4,6 +4,7 @@
 
 #include "core/Guid.h"
 #include "core/Utility.h"
+#include "platform/Event.h"
 #include "platform/Object.h"
 #include "platform/Sequence.h"
 #include "ui/ModalBody.h"
@@ -77,7 +78,7 @@ private:
     void ShowProgress();
     bool AllRevealed() const;
 
-    std::vector<int> _tapRegistrations;  // one per card view, matching rewardCards
+    std::vector<Subscription> _tapRegistrations;  // one per card view, matching rewardCards
     int _revealedBefore = 0;  // cards of the pack revealed before this visit
     int _revealedNow = 0;     // ... and during it
     bool _exited = false;
