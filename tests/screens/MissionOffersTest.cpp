@@ -56,6 +56,17 @@ TEST_F(MissionOffersTest, TheTravelClockWritesHoursMinutesAndSecondsOrDashes) {
         {TimeSpan::FromHours(100) + TimeSpan::FromMinutes(5) + TimeSpan::FromSeconds(7), "100:05:07"},
     };
     for (const auto& c : cases) EXPECT_EQ(MissionScreenParts::TravelClock(c.time), c.shown) << c.time.TotalSeconds();
+
+    // A mission without a travel time (its catalogue record gone): dashes on both screens,
+    // and no cost shown.
+    auto timeless = std::make_shared<InstanceMission>();
+    Push(eModals::eNewMission_TeamSelection, AsModalData(timeless));
+    EXPECT_EQ(TextOf(eModals::eNewMission_TeamSelection, "TravelTime"), "Travel Time: -----");
+    Push(eModals::eNewMission_Accept, AsModalData(timeless));
+    EXPECT_EQ(TextOf(eModals::eNewMission_Accept, "Value"), "-----");
+    Node* cost = FindNamed(Modals().ModalFor(eModals::eNewMission_Accept)->node(), "SuppliesBox");
+    ASSERT_TRUE(cost);
+    EXPECT_FALSE(cost->activeSelf());
 }
 
 TEST_F(MissionOffersTest, TheBriefingSetsTheSuppliesInCampAgainstTheNeedAndHidesThemForAFreeMission) {

@@ -29,12 +29,12 @@ Modal* Modal_NewMission_Details::Build(Node* modalLayer) {
     title->SetColor(Theme::kBone);
 
     Label* story = Kit::Text(body, "Description", TextClass::eBody);
-    story->node()->Place({0.5f, 0}, {0, 404}, {588, 270});
+    story->node()->Place({0.5f, 0}, {0, 404}, {588, 240});
     story->SetAlignment(Label::HAlign::eLeft, Label::VAlign::eTop);
 
     // What the launch takes: the supplies (spent at launch) against those in camp.
     Node* box = Kit::Panel(body, "Requirements", PanelStyle::eInset);
-    box->Place({0.5f, 0}, {0, 690}, {604, 124});
+    box->Place({0.5f, 0}, {0, 662}, {604, 124});
     Kit::Picture(box, "SuppliesIcon", "icon_supplies")->node()->Place({0, 0.5f}, {24, 0}, {72, 72});
     Label* caption = Kit::Text(box, "Caption", TextClass::eSubheader, Strings::Get("offers.details.supplies"));
     caption->node()->Place({0, 0}, {112, 18}, {260, 46});
@@ -47,7 +47,7 @@ Modal* Modal_NewMission_Details::Build(Node* modalLayer) {
     need->SetAlignment(Label::HAlign::eRight, Label::VAlign::eMiddle);
 
     Label* team = Kit::Text(body, "TeamSize", TextClass::eCaption);
-    team->node()->Place({0.5f, 0}, {0, 826}, {604, 40});
+    team->node()->Place({0.5f, 0}, {0, 800}, {604, 40});
 
     Node* row = Kit::ButtonRow(body);
     Button* decline = Kit::MakeButton(row, "SelectDecline", Strings::Get("common.decline"), ButtonStyle::eSecondary,

@@ -12,6 +12,7 @@
 #include "platform/Node.h"
 #include "rules/CardPack.h"
 #include "rules/InstanceCard.h"
+#include "screens/mission/MissionScreenParts.h"
 #include "screens/mission/PendingPackResume.h"
 #include "ui/Modal.h"
 #include "ui/ModalManager.h"
@@ -285,7 +286,7 @@ Sequence Modal_UnwrapCards::DismissingCard(Ref<CombatCardController> selectedCar
 void Modal_UnwrapCards::SelectExitScreen() {
     auto* modals = ModalManager::Instance();
     // Left once: a second tap while the screen fades would pop the screens beneath too.
-    if (_exited || !modals || modals->topModal() != node()->GetComponent<Modal>()) return;
+    if (_exited || !modals || !MissionScreenParts::OnTop(this)) return;
     _exited = true;
     auto params = GetPassedInData<UnwrapCards_ModalPassParams>();
     ExitDestination exit = params ? params->exitDestination : ExitDestination::ePopOne;
