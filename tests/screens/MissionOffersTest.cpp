@@ -37,8 +37,8 @@ protected:
     std::string TravelLabelFor(const InstanceMission& m, const std::vector<Ref<CombatCardController>>& team) {
         std::vector<std::shared_ptr<InstanceCard>> cards;
         for (auto& v : team) cards.push_back(v->connectedInstanceCard());
-        return "Travel Time: " +
-               MissionScreenParts::TravelClock(InstanceMission::CalculateAdjustedBaseTravelTime(m.baseTravelTime(), cards));
+        return "Travel Time: " + MissionScreenParts::TravelClock(
+                                     InstanceMission::CalculateAdjustedBaseTravelTime(m.baseTravelTime(), cards));
     }
 };
 
@@ -94,8 +94,8 @@ TEST_F(MissionOffersTest, TheBriefingSetsTheSuppliesInCampAgainstTheNeedAndHides
 TEST_F(MissionOffersTest, TheRefusalNamesWhatIsShortSuppliesFirstAndByHowMuch) {
     const struct {
         int64_t supplies;
-        bool teamAway;    // five of the eight troops on another mission
-        bool troopsDead;  // every free troop lost
+        bool teamAway;   // five of the eight troops on another mission
+        bool troopsDead; // every free troop lost
         const char* reason;
         const char* text;
     } cases[] = {
@@ -202,7 +202,7 @@ TEST_F(MissionOffersTest, MissionOneFromTheBriefingToItsLaunchSpendsOnceAndSends
     EXPECT_EQ(Front(), "");
     EXPECT_EQ(mission->missionState(), MissionState::eTravelling);
     EXPECT_EQ(Player::Current().supplies(), 5);
-    accept->SelectAccept();  // a second tap as the screens close
+    accept->SelectAccept(); // a second tap as the screens close
     Advance(0.5);
     EXPECT_EQ(Player::Current().supplies(), 5) << "launched once";
     for (int s = 0; s < 5; ++s) EXPECT_TRUE(mission->GetTroopBySlot(s)->occupied());
@@ -223,15 +223,15 @@ TEST_F(MissionOffersTest, AVolunteerSentBackTakesTheFirstEmptyPlaceAndTheLaterOn
         ASSERT_TRUE(ChooseVolunteers(1));
         chosen.push_back(team->teamMembers.back().get());
     }
-    const size_t emptyBefore = size_t(std::find_if(team->possibles.begin(), team->possibles.end(),
-                                                   [](const auto& v) { return !v; }) -
-                                      team->possibles.begin());
+    const size_t emptyBefore =
+        size_t(std::find_if(team->possibles.begin(), team->possibles.end(), [](const auto& v) { return !v; }) -
+               team->possibles.begin());
 
     // The leader stays where he is.
     team->MemberUnselected(team->teamMembers[0].get());
     EXPECT_EQ(team->unselectedMember, -1);
 
-    ASSERT_TRUE(Tap("MemberUnselected", 0.5));  // the first volunteer in the team row
+    ASSERT_TRUE(Tap("MemberUnselected", 0.5)); // the first volunteer in the team row
     ASSERT_EQ(team->teamMembers.size(), 3u);
     EXPECT_EQ(team->teamMembers[1].get(), chosen[1]);
     EXPECT_EQ(team->teamMembers[2].get(), chosen[2]);
@@ -290,9 +290,9 @@ TEST_F(MissionOffersTest, PickingPlaysTheSelectionSoundsAndTheTroopsVoiceAndTell
     played.clear();
     ASSERT_TRUE(Tap("MemberUnselected"));
     EXPECT_EQ(count("Korvane_select_troops"), 1);
-    EXPECT_TRUE(std::none_of(played.begin(), played.end(),
-                             [](const std::string& s) { return s.rfind("Korvane_ashgrid_VO_", 0) == 0; }))
-        << "sending back has no voice";
+    EXPECT_TRUE(std::none_of(played.begin(), played.end(), [](const std::string& s) {
+        return s.rfind("Korvane_ashgrid_VO_", 0) == 0;
+    })) << "sending back has no voice";
     listening.Remove();
     StopGame();
     AudioPackageComponent::SetBackendFactory([] { return std::make_unique<SilentAudioBackend>(); });
@@ -343,7 +343,8 @@ TEST_F(MissionOffersTest, CancelAndBackLeaveTheMissionOnOfferAndEachVisitStartsA
 
 TEST_F(MissionOffersTest, ATeamChosenEarlierIsNeverSentOnceItsTroopsHaveLeftOnAnotherMission) {
     // Enough troops that the camp could still send a team after another one leaves.
-    for (int i = 0; i < 5; ++i) CardDB::AddToMyCards_alive(CardDB::GetBaseCard("troop_support_medic")->CreateInstanceCard(-1));
+    for (int i = 0; i < 5; ++i)
+        CardDB::AddToMyCards_alive(CardDB::GetBaseCard("troop_support_medic")->CreateInstanceCard(-1));
     auto mission = FirstOffer();
     OpenDetails(mission);
     Tap("SelectAccept");
@@ -434,7 +435,7 @@ TEST_F(MissionOffersTest, AGameKilledOrClosedDuringTeamSelectionFindsTheMissionS
         Tap("SelectAccept");
         ASSERT_TRUE(ChooseLeader());
         ASSERT_TRUE(ChooseVolunteers(kill ? 2 : 4));
-        Advance(1.0);  // the save that the push asked for is written
+        Advance(1.0); // the save that the push asked for is written
         if (kill) KillGame();
         else StopGame();
         StartGame();

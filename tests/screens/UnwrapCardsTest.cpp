@@ -32,7 +32,8 @@ protected:
         CardDB::AddToPendingPacks(pack);
         return pack;
     }
-    void Open(const Guid& pack, ExitDestination exit = ExitDestination::ePopAll, eModals until = eModals::eUnwrapCards) {
+    void Open(const Guid& pack, ExitDestination exit = ExitDestination::ePopAll,
+              eModals until = eModals::eUnwrapCards) {
         Push(eModals::eUnwrapCards, UnwrapCards_ModalPassParams::CreateParams(pack, exit, until));
     }
     bool WaitForState(State s) {
@@ -173,7 +174,7 @@ TEST_F(UnwrapCardsTest, ContinueLeavesTheWayItsOpenerAskedAndOnlyOnce) {
         ASSERT_TRUE(CanTap("SelectExitScreen"));
         auto* reveal = Reveal();
         ASSERT_TRUE(Tap("SelectExitScreen", 0));
-        reveal->SelectExitScreen();  // a second tap as it fades
+        reveal->SelectExitScreen(); // a second tap as it fades
         Advance(0.5);
         EXPECT_EQ(Front(), c.front) << EnumNameString(c.exit);
     }
@@ -218,7 +219,7 @@ TEST_F(UnwrapCardsTest, AGameKilledOrClosedAtAnyMomentOfARevealLosesAndDoublesNo
         auto pack = MakePack();
         const Guid key = pack->key();
         const auto cards = CardsOf(*pack);
-        Advance(0.5);  // the purchase, or the debrief, has been saved
+        Advance(0.5); // the purchase, or the debrief, has been saved
         Open(key);
         auto* reveal = Reveal();
         ASSERT_TRUE(WaitForState(State::eWaitingForUserUnmaskCard));
@@ -227,9 +228,7 @@ TEST_F(UnwrapCardsTest, AGameKilledOrClosedAtAnyMomentOfARevealLosesAndDoublesNo
             ASSERT_TRUE(WaitFor([&] { return reveal->presentationState == State::eWaitingForUserDismissCard; }, 2.0));
         };
         switch (c.moment) {
-        case Moment::eMidFlip:
-            Tap("SelectedRewardCard", 0.3);
-            break;
+        case Moment::eMidFlip: Tap("SelectedRewardCard", 0.3); break;
         case Moment::eJustTurned: turnNext(); break;
         case Moment::eLaidDown: ASSERT_TRUE(RevealOne()); break;
         case Moment::eCrateMidFlip:

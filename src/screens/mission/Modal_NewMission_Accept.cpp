@@ -51,7 +51,8 @@ Node* CardZone(Node* row, const std::string& name, int i, float width, float hei
 } // namespace
 
 Modal* Modal_NewMission_Accept::Build(Node* modalLayer) {
-    auto parts = Kit::ModalScreen(modalLayer, eModals::eNewMission_Accept, Strings::Get("offers.accept.header"), {}, true);
+    auto parts =
+        Kit::ModalScreen(modalLayer, eModals::eNewMission_Accept, Strings::Get("offers.accept.header"), {}, true);
     Node* body = parts.body;
     auto* screen = parts.root->AddComponent<Modal_NewMission_Accept>();
 
@@ -90,10 +91,11 @@ Modal* Modal_NewMission_Accept::Build(Node* modalLayer) {
     tip->node()->Place({0.5f, 0}, {0, 878}, {600, 80});
 
     Node* row = Kit::ButtonRow(body);
-    Button* back = Kit::MakeButton(row, "SelectBack", Strings::Get("common.back"), ButtonStyle::eSecondary, "button_cancel");
+    Button* back =
+        Kit::MakeButton(row, "SelectBack", Strings::Get("common.back"), ButtonStyle::eSecondary, "button_cancel");
     back->node()->size.x = 200;
-    Button* cancel = Kit::MakeButton(row, "SelectCancel", Strings::Get("common.cancel"), ButtonStyle::eDanger,
-                                     "button_cancel");
+    Button* cancel =
+        Kit::MakeButton(row, "SelectCancel", Strings::Get("common.cancel"), ButtonStyle::eDanger, "button_cancel");
     cancel->node()->size.x = 200;
     Button* launch = Kit::MakeButton(row, "SelectAccept", Strings::Get("offers.accept.launch"), ButtonStyle::ePrimary,
                                      "button_accept");

@@ -17,8 +17,8 @@
 namespace korvane {
 
 Modal* Modal_NewMission_Details::Build(Node* modalLayer) {
-    auto parts = Kit::ModalScreen(modalLayer, eModals::eNewMission_Details, Strings::Get("offers.details.header"),
-                                  {660, 1130});
+    auto parts =
+        Kit::ModalScreen(modalLayer, eModals::eNewMission_Details, Strings::Get("offers.details.header"), {660, 1130});
     Node* body = parts.body;
 
     Image* picture = MissionScreenParts::PictureFrame(body, "MissionPicture");
@@ -50,11 +50,11 @@ Modal* Modal_NewMission_Details::Build(Node* modalLayer) {
     team->node()->Place({0.5f, 0}, {0, 800}, {604, 40});
 
     Node* row = Kit::ButtonRow(body);
-    Button* decline = Kit::MakeButton(row, "SelectDecline", Strings::Get("common.decline"), ButtonStyle::eSecondary,
-                                      "button_cancel");
+    Button* decline =
+        Kit::MakeButton(row, "SelectDecline", Strings::Get("common.decline"), ButtonStyle::eSecondary, "button_cancel");
     decline->node()->size.x = 280;
-    Button* accept = Kit::MakeButton(row, "SelectAccept", Strings::Get("common.accept"), ButtonStyle::ePrimary,
-                                     "button_accept");
+    Button* accept =
+        Kit::MakeButton(row, "SelectAccept", Strings::Get("common.accept"), ButtonStyle::ePrimary, "button_accept");
     accept->node()->size.x = 280;
 
     auto* screen = parts.root->AddComponent<Modal_NewMission_Details>();
@@ -77,12 +77,14 @@ void Modal_NewMission_Details::RefreshOnEachEntry() {
     if (Node* box = requirementsBox.get()) box->SetActive(required != 0);
     if (Label* l = supplyRequirementsText.get(); l && required != 0) {
         const int64_t supplies = Player::Current().supplies();
-        l->SetText(Strings::Format("offers.details.supplies.have", {std::to_string(supplies), std::to_string(required)}));
+        l->SetText(
+            Strings::Format("offers.details.supplies.have", {std::to_string(supplies), std::to_string(required)}));
         l->SetColor(supplies < required ? Theme::kDanger : Theme::kGood);
     }
     if (Label* l = teamSizeText.get())
-        l->SetText(mission ? Strings::Format("offers.details.team", {std::to_string(mission->requiredTroopsOnMission())})
-                           : "");
+        l->SetText(mission
+                       ? Strings::Format("offers.details.team", {std::to_string(mission->requiredTroopsOnMission())})
+                       : "");
     MissionScreenParts::ShowMissionPicture(missionIcon.get(), mission.get());
 }
 

@@ -15,14 +15,14 @@
 namespace korvane {
 
 Modal* Modal_NewMission_Launch::Build(Node* modalLayer) {
-    auto parts = Kit::ModalScreen(modalLayer, eModals::eNewMission_Launch, Strings::Get("offers.launch.header"),
-                                  {660, 1130});
+    auto parts =
+        Kit::ModalScreen(modalLayer, eModals::eNewMission_Launch, Strings::Get("offers.launch.header"), {660, 1130});
     auto* screen = parts.root->AddComponent<Modal_NewMission_Launch>();
     for (int i = 0; i < kSlots; ++i) {
         Node* slot = parts.body->CreateChild("Slot" + std::to_string(i + 1));
         slot->Place({0.5f, 0}, {0, float(i) * 206.0f}, {604, 190});
-        auto* widget = static_cast<GameTabHubWidget_StartIndividualMission*>(
-            GameTabHubWidget_StartIndividualMission::Build(slot));
+        auto* widget =
+            static_cast<GameTabHubWidget_StartIndividualMission*>(GameTabHubWidget_StartIndividualMission::Build(slot));
         // The hub's offer widget, its tap the list's own choice.
         if (Node* tap = widget->node()->Find("StartMissionRequested")) {
             tap->SetName("SelectChooseOne");

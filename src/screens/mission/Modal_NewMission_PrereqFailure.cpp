@@ -20,7 +20,7 @@ Modal* Modal_NewMission_PrereqFailure::Build(Node* modalLayer) {
     Node* body = parts.body;
     Image* picture = MissionScreenParts::PictureFrame(body, "MissionPicture");
     picture->node()->parent()->Place({0.5f, 0}, {0, 0}, {584, 300});
-    picture->color = Color{150, 150, 160, 255};  // the light goes out of a mission that cannot leave
+    picture->color = Color{150, 150, 160, 255}; // the light goes out of a mission that cannot leave
 
     Label* reason = Kit::Text(body, "ShortFailureReason", TextClass::eTitle);
     reason->node()->Place({0.5f, 0}, {0, 330}, {584, 70});

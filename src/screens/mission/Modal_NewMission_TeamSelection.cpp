@@ -56,7 +56,8 @@ std::vector<Ref<LocationTarget>> PoolPlaces(Node* box, int n) {
         const int col = rows == 1 ? k : (row == 0 ? k : k - top);
         const float rowW = float(inRow) * kPoolW + float(inRow - 1) * kPoolGap;
         const float x = (kBoxW - rowW) / 2 + float(col) * (kPoolW + kPoolGap);
-        const float y = rows == 1 ? kPoolTop + (kPoolH + kPoolRowGap) / 2 : kPoolTop + float(row) * (kPoolH + kPoolRowGap);
+        const float y =
+            rows == 1 ? kPoolTop + (kPoolH + kPoolRowGap) / 2 : kPoolTop + float(row) * (kPoolH + kPoolRowGap);
         out.push_back(Marker(box, "Pool" + std::to_string(n) + "_" + std::to_string(k + 1), x, y, kPoolW, kPoolH));
     }
     return out;
@@ -65,8 +66,8 @@ std::vector<Ref<LocationTarget>> PoolPlaces(Node* box, int n) {
 } // namespace
 
 Modal* Modal_NewMission_TeamSelection::Build(Node* modalLayer) {
-    auto parts = Kit::ModalScreen(modalLayer, eModals::eNewMission_TeamSelection, Strings::Get("offers.team.header"), {},
-                                  true);
+    auto parts =
+        Kit::ModalScreen(modalLayer, eModals::eNewMission_TeamSelection, Strings::Get("offers.team.header"), {}, true);
     Node* body = parts.body;
     auto* screen = parts.root->AddComponent<Modal_NewMission_TeamSelection>();
 
@@ -93,7 +94,8 @@ Modal* Modal_NewMission_TeamSelection::Build(Node* modalLayer) {
         Image* slot = Kit::Picture(box, "TeamSlot" + std::to_string(i + 1),
                                    i == 0 ? "offers_team_slot_leader" : "offers_team_slot");
         slot->preserveAspect = false;
-        slot->node()->SetAnchors({TeamX(i) / kBoxW, kTeamY / kBoxH}, {(TeamX(i) + kTeamW) / kBoxW, (kTeamY + kTeamH) / kBoxH});
+        slot->node()->SetAnchors({TeamX(i) / kBoxW, kTeamY / kBoxH},
+                                 {(TeamX(i) + kTeamW) / kBoxW, (kTeamY + kTeamH) / kBoxH});
         slot->node()->size = {0, 0};
         screen->selectedTeamLocations.push_back(
             Marker(box, "TeamPlace" + std::to_string(i + 1), TeamX(i), kTeamY, kTeamW, kTeamH));
@@ -108,8 +110,8 @@ Modal* Modal_NewMission_TeamSelection::Build(Node* modalLayer) {
     tip->node()->Place({0.5f, 0}, {0, 896}, {620, 84});
 
     Node* row = Kit::ButtonRow(body);
-    Button* cancel = Kit::MakeButton(row, "SelectCancel", Strings::Get("common.cancel"), ButtonStyle::eSecondary,
-                                     "button_cancel");
+    Button* cancel =
+        Kit::MakeButton(row, "SelectCancel", Strings::Get("common.cancel"), ButtonStyle::eSecondary, "button_cancel");
     cancel->node()->size.x = 280;
     Button* forward = Kit::MakeButton(row, "SelectAccept", Strings::Get("offers.team.forward"), ButtonStyle::ePrimary,
                                       "button_accept");
@@ -206,10 +208,11 @@ void Modal_NewMission_TeamSelection::DealPool(const std::vector<std::shared_ptr<
     for (size_t k = 0; k < cards.size(); ++k) {
         CombatCardController* view = templates->CreateNewAsChild(box, cards[k]);
         if (!view) continue;
-        view->node()->AddComponent<CanvasGroup>();  // for the fade of the candidates not chosen
+        view->node()->AddComponent<CanvasGroup>(); // for the fade of the candidates not chosen
         view->RequestShowFrontImmediate(true);
         if (places && k < places->size())
-            if (auto* mover = view->node()->GetComponent<LocationTargetMover>()) mover->SetToLocationTarget((*places)[k]);
+            if (auto* mover = view->node()->GetComponent<LocationTargetMover>())
+                mover->SetToLocationTarget((*places)[k]);
         view->TriggerAnimation(eCombatCardAnimation::TroopEntrance);
         Ref<CombatCardController> ref = view;
         view->onCardSelected.Add(this, [this, ref](CombatCardController*) { CardTapped(ref.get()); });
@@ -347,7 +350,8 @@ Sequence Modal_NewMission_TeamSelection::SelectTeam() {
                     MoveTo(view.get(), (*places)[slot].get(), kTeamSelection_TimeForTransitions);
                 co_await Seconds{0.05};
                 bool moved = false;
-                for (size_t i = size_t(unselectedMember); i < teamMembers.size() && i < selectedTeamLocations.size(); ++i) {
+                for (size_t i = size_t(unselectedMember); i < teamMembers.size() && i < selectedTeamLocations.size();
+                     ++i) {
                     MoveTo(teamMembers[i].get(), selectedTeamLocations[i].get(), kTeamSelection_TimeForTransitions);
                     co_await Seconds{0.05};
                     moved = true;

@@ -31,8 +31,8 @@ public:
 
     // Layout, given by the builder.
     Ref<Node> soldierTeamBox;
-    std::vector<Ref<LocationTarget>> selectedTeamLocations;                   // leader at 0
-    std::vector<std::vector<Ref<LocationTarget>>> prospectiveMembers;          // [n - 1]: n places
+    std::vector<Ref<LocationTarget>> selectedTeamLocations;           // leader at 0
+    std::vector<std::vector<Ref<LocationTarget>>> prospectiveMembers; // [n - 1]: n places
     Ref<Label> userActionText, timeText, teamNameText, tipText;
     std::vector<std::string> tipStrings;
     Ref<Image> missionIcon;
@@ -42,8 +42,8 @@ public:
     Event<> onLeaderSelected;
 
     // The selection, as the player makes it.
-    std::vector<Ref<CombatCardController>> possibles;  // the dealt candidates; a joined one leaves an empty slot
-    std::vector<Ref<CombatCardController>> teamMembers;  // the chosen team in order, leader first
+    std::vector<Ref<CombatCardController>> possibles;   // the dealt candidates; a joined one leaves an empty slot
+    std::vector<Ref<CombatCardController>> teamMembers; // the chosen team in order, leader first
     int selectedLeader = -1;
     int selectedMember = -1;
     int unselectedMember = -1;

@@ -170,13 +170,14 @@ void Modal_UnwrapCards::ShowProgress() {
     const int total = _revealedBefore + int(rewardCards.size());
     if (Label* l = progressText.get()) {
         l->node()->SetActive(!rewardCards.empty());
-        l->SetText(Strings::Format("unwrap.progress", {std::to_string(_revealedBefore + _revealedNow), std::to_string(total)}));
+        l->SetText(Strings::Format("unwrap.progress",
+                                   {std::to_string(_revealedBefore + _revealedNow), std::to_string(total)}));
     }
     if (Label* l = hintText.get()) {
-        const char* key = rewardCards.empty() ? "unwrap.hint.empty"
+        const char* key = rewardCards.empty()                                                   ? "unwrap.hint.empty"
                           : presentationState == PresentationStates::eWaitingForUserDismissCard ? "unwrap.hint.card"
-                          : AllRevealed()                                                     ? "unwrap.hint.done"
-                                                                                              : "unwrap.hint.pile";
+                          : AllRevealed()                                                       ? "unwrap.hint.done"
+                                                                                                : "unwrap.hint.pile";
         l->SetText(Strings::Get(key));
     }
 }

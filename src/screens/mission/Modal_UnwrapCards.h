@@ -41,10 +41,10 @@ public:
     Ref<Button> continueButton;
     Ref<Node> combatCardHolder;
     Ref<LocationTarget> unrevealedPile, currentReveal, postReveal1, postRevealMore;
-    std::vector<Ref<LocationTarget>> postReveal2;  // 2 places
-    std::vector<Ref<LocationTarget>> postReveal3;  // 3 places
+    std::vector<Ref<LocationTarget>> postReveal2; // 2 places
+    std::vector<Ref<LocationTarget>> postReveal3; // 3 places
     Ref<Label> progressText, hintText;
-    Ref<CanvasGroup> revealLight;  // brightens while a card is turned over
+    Ref<CanvasGroup> revealLight; // brightens while a card is turned over
 
     std::vector<std::shared_ptr<InstanceCard>> rewards;
     std::vector<Ref<CombatCardController>> rewardCards;
@@ -78,9 +78,9 @@ private:
     void ShowProgress();
     bool AllRevealed() const;
 
-    std::vector<Subscription> _tapRegistrations;  // one per card view, matching rewardCards
-    int _revealedBefore = 0;  // cards of the pack revealed before this visit
-    int _revealedNow = 0;     // ... and during it
+    std::vector<Subscription> _tapRegistrations; // one per card view, matching rewardCards
+    int _revealedBefore = 0;                     // cards of the pack revealed before this visit
+    int _revealedNow = 0;                        // ... and during it
     bool _exited = false;
 };
 

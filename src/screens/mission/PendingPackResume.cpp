@@ -37,7 +37,8 @@ void PendingPackResume::Update(float deltaSeconds) {
         _leftOver.erase(_leftOver.begin());
         if (!Resumable(key)) continue;
         _settle = 0.0f;
-        modals->PushModal(eModals::eUnwrapCards, UnwrapCards_ModalPassParams::CreateParams(key, ExitDestination::ePopAll));
+        modals->PushModal(eModals::eUnwrapCards,
+                          UnwrapCards_ModalPassParams::CreateParams(key, ExitDestination::ePopAll));
         return;
     }
     _done = true;
