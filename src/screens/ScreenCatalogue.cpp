@@ -19,6 +19,12 @@
 #include "screens/camp/Modal_Troop_Closeup.h"
 #include "screens/camp/Modal_Troops_Status.h"
 #include "screens/camp/Modal_Troops_Store.h"
+#include "screens/mission/Modal_NewMission_Accept.h"
+#include "screens/mission/Modal_NewMission_Details.h"
+#include "screens/mission/Modal_NewMission_Launch.h"
+#include "screens/mission/Modal_NewMission_PrereqFailure.h"
+#include "screens/mission/Modal_NewMission_TeamSelection.h"
+#include "screens/mission/Modal_UnwrapCards.h"
 #include "platform/Node.h"
 #include "ui/Modal.h"
 
@@ -46,6 +52,12 @@ const std::vector<ScreenEntry>& ScreenCatalogue::Entries() {
         {eModals::eTroops_Summary, &Modal_Troops_Status::Build},
         {eModals::eTroop_Closeup, &Modal_Troop_Closeup::Build},
         {eModals::ePresentStory, &Modal_PresentStory::Build},
+        {eModals::eNewMission_Launch, &Modal_NewMission_Launch::Build},
+        {eModals::eNewMission_Details, &Modal_NewMission_Details::Build},
+        {eModals::eNewMission_TeamSelection, &Modal_NewMission_TeamSelection::Build},
+        {eModals::eNewMission_Accept, &Modal_NewMission_Accept::Build},
+        {eModals::eNewMission_PrereqFailure, &Modal_NewMission_PrereqFailure::Build},
+        {eModals::eUnwrapCards, &Modal_UnwrapCards::Build},
     };
     return entries;
 }
