@@ -9,6 +9,9 @@
 #include "screens/camp/Modal_Settings_Top.h"
 #include "screens/camp/Modal_Supplies_Status.h"
 #include "screens/camp/Modal_Troops_Store.h"
+#include "screens/mission/Modal_MissionCombat.h"
+#include "screens/mission/Modal_MissionDebrief.h"
+#include "screens/mission/Modal_MissionProgressBrief.h"
 #include "platform/Node.h"
 #include "ui/Modal.h"
 
@@ -27,6 +30,9 @@ const std::vector<ScreenEntry>& ScreenCatalogue::Entries() {
         {eModals::eTroops_Store, &Modal_Troops_Store::Build},
         {eModals::eTroops_Store_Confirmation, &Modal_Troops_Store_Confirmation::Build},
         {eModals::eTroops_Store_CantAfford, &Modal_Troops_Store_CantAfford::Build},
+        {eModals::eMissionProgressBrief, &Modal_MissionProgressBrief::Build},
+        {eModals::eMissionCombat, &Modal_MissionCombat::Build},
+        {eModals::eMission_Debrief, &Modal_MissionDebrief::Build},
     };
     return entries;
 }
