@@ -245,7 +245,13 @@ void SkeletonAnimation::Draw(DrawContext& ctx) {
         if (!sprite) continue;
         Vec2 c = world[i].Apply({0, 0});
         float w = b.width * p.scaleX * ctx.totalScale.x, h = b.height * p.scaleY * ctx.totalScale.y;
-        auto tex = sprite->TextureFor(*ctx.renderer, std::max(1, int(w * ctx.pixelScale)), std::max(1, int(h * ctx.pixelScale)));
+        if (std::fabs(w) < 0.5f || std::fabs(h) < 0.5f) continue;  // shrunk to nothing
+        // Rasterised at the bone's own size, in steps of a quarter of the node's scale, and
+        // scaled when drawn: a part that grows and shrinks every frame would otherwise be
+        // rasterised anew every frame.
+        const float steps = std::max(0.25f, std::ceil(std::max(ctx.totalScale.x, ctx.totalScale.y) * 4.0f) / 4.0f);
+        auto tex = sprite->TextureFor(*ctx.renderer, std::max(1, int(b.width * steps * ctx.pixelScale)),
+                                      std::max(1, int(b.height * steps * ctx.pixelScale)));
         if (!tex) continue;
         DrawQuad q;
         q.source = {0, 0, float(tex->width()), float(tex->height())};

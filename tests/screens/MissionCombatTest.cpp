@@ -78,6 +78,8 @@ struct Case {
     std::vector<std::pair<int, int>> orders;  // [troop, machine]; -1 returns it to the hand
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 // One machine and two; won, lost and won with casualties; a hidden machine; orders taken
 // back and given again.
 const Case kCases[] = {

@@ -21,6 +21,7 @@
 #include "ui/cards/CombatCardController.h"
 #include "ui/cards/CombatCardControllerTemplateManager.h"
 #include "ui/kit/Strings.h"
+#include "ui/kit/Theme.h"
 #include "ui/widgets/LocationTarget.h"
 #include "ui/widgets/LocationTargetMover.h"
 
@@ -137,6 +138,18 @@ void Modal_MissionCombat::RefreshOnEachEntry() {
         CardGroup(v)->alpha = 1.0f;
         if (LocationTargetMover* m = MoverOf(v)) m->SetToLocationTarget(initialOffscreenTroopPositions[size_t(i)]);
         _troopViews.push_back(v);
+    }
+    // The tool views, made on the first entry (the card templates are not up while the
+    // screens are built) and kept.
+    for (size_t t = toolCards.size(); t < initialToolPositions.size() && templates; ++t) {
+        CombatCardController* tool = templates->CreateNewAsChild(toolParentObject.get(), CardType::Tool);
+        if (!tool) break;
+        tool->node()->SetName("SelectedToolCard");
+        tool->onCardSelected.Add([self](CombatCardController*) {
+            if (auto* s = self.get()) s->SelectedToolCard();
+        }, this);
+        toolCards.push_back(tool);
+        toolMovers.push_back(MoverOf(tool));
     }
     for (size_t t = 0; t < toolCards.size(); ++t) {
         if (CombatCardController* tool = toolCards[t].get()) {
@@ -677,7 +690,10 @@ Sequence Modal_MissionCombat::AshgridGloat(int korvaneSlot, int troopSlot) {
 void Modal_MissionCombat::ShowOutcome() {
     _outcomeShown = true;
     const bool won = _combat->result() == MissionTeamResult::eWon;
-    if (Label* l = summaryResultText.get()) l->SetText(Strings::Get(won ? "mission.combat.won" : "mission.combat.lost"));
+    if (Label* l = summaryResultText.get()) {
+        l->SetText(Strings::Get(won ? "mission.combat.won" : "mission.combat.lost"));
+        l->SetColor(won ? Theme::kGood : Theme::kDanger);
+    }
     if (Label* l = summaryScoreText.get()) l->SetText("");
     if (Node* s = summaryRoot.get()) s->SetAsLastSibling();
     Show(GroupOf(summaryRoot), true, T);

@@ -145,20 +145,6 @@ Modal* Modal_MissionCombat::Build(Node* modalLayer) {
         body->decisionToolPositions.push_back(Place(places, "ToolDecision" + std::to_string(t), {kW / 2 + 136, 640, 144, 180}));
     }
 
-    // The tool views: made once, shown beside the picked troop when it carries one.
-    auto* templates = CombatCardControllerTemplateManager::Instance();
-    for (int t = 0; t < 2 && templates; ++t) {
-        CombatCardController* tool = templates->CreateNewAsChild(body->toolParentObject.get(), CardType::Tool);
-        if (!tool) continue;
-        tool->node()->SetName("SelectedToolCard");
-        tool->onCardSelected.Add([self](CombatCardController*) {
-            if (auto* s = self.get()) s->SelectedToolCard();
-        }, body);
-        body->toolCards.push_back(tool);
-        body->toolMovers.push_back(tool->node()->GetComponent<LocationTargetMover>());
-        tool->node()->GetComponent<LocationTargetMover>()->SetToLocationTarget(body->initialToolPositions[size_t(t)]);
-    }
-
     // The score plates over the machines, and the gunfire layer over everything on the table.
     for (int m = 0; m < kMachineViews; ++m) {
         Label* caption = Kit::Text(table, "Score" + std::to_string(m), TextClass::eCaption);
@@ -210,7 +196,7 @@ Modal* Modal_MissionCombat::Build(Node* modalLayer) {
     body->troopSelectorText =
         Kit::Text(selector->node(), "Text", TextClass::eCaption, Strings::Get("mission.combat.selector"));
     body->troopSelectorText->node()->Stretch(10);
-    body->troopSelectorText->SetColor(Theme::kInk);
+    body->troopSelectorText->SetColor(Theme::kBone);
     selector->onClick.Add(body, [self] {
         if (auto* s = self.get()) s->SelectedHand();
     });

@@ -49,8 +49,8 @@ LocationTarget* Place(Node* places, const std::string& name, Box b) {
 // Three rows of five, fell back over lost over home, with the machines above and the team
 // as it came back below.
 constexpr float kRowCardW = 112, kRowCardH = 140, kRowStep = 128, kRowLeft = (kW - (4 * kRowStep + kRowCardW)) / 2;
-constexpr float kRetreatedTop = 376, kDeadTop = 584, kLivedTop = 792;
-constexpr float kLabelH = 44;
+constexpr float kRetreatedTop = 410, kDeadTop = 624, kLivedTop = 838;
+constexpr float kLabelH = 40;
 Box RowBox(int i, float top) { return {kRowLeft + kRowStep * float(i), top, kRowCardW, kRowCardH}; }
 
 LocationTargetMover* MoverOf(CombatCardController* v) { return v ? v->node()->GetComponent<LocationTargetMover>() : nullptr; }
@@ -63,25 +63,35 @@ Modal* Modal_MissionDebrief::Build(Node* modalLayer) {
     Ref<Modal_MissionDebrief> self = body;
     Node* panel = parts.panel;
 
-    // The rows' names, each over its row.
-    auto rowLabel = [&](const std::string& name, const std::string& key, float rowTop, Color color) {
-        Label* l = Kit::Text(panel, name, TextClass::eHeader, Strings::Get(key));
-        SetBox(l->node(), {40, rowTop - kLabelH - 6, kW - 80, kLabelH});
+    Label* subtitle = Kit::Text(panel, "MissionTitle", TextClass::eSubheader);
+    SetBox(subtitle->node(), {40, 150, kW - 80, 36});
+    subtitle->SetColor(Theme::kBrass);
+    body->missionTitleText = subtitle;
+
+    // The rows, each a tray under its name; a row shows once someone is sorted into it.
+    auto row = [&](const std::string& name, float top) {
+        Node* r = panel->CreateChild(name + "Row");
+        r->Stretch();
+        r->AddComponent<CanvasGroup>();
+        Node* tray = Kit::Panel(r, "Tray", PanelStyle::eInset);
+        SetBox(tray, {kRowLeft - 12, top - 8, 4 * kRowStep + kRowCardW + 24, kRowCardH + 16});
+        return r;
+    };
+    auto rowLabel = [&](Node* r, const std::string& name, const std::string& key, float top, Color color) {
+        Label* l = Kit::Text(r, name, TextClass::eHeader, Strings::Get(key));
+        SetBox(l->node(), {40, top - kLabelH - 12, kW - 80, kLabelH});
         l->SetColor(color);
         l->node()->AddComponent<CanvasGroup>();
         return l;
     };
-    body->retreatedText = rowLabel("Retreated", "mission.debrief.retreated", kRetreatedTop, Theme::kMuted);
-    body->deceasedText = rowLabel("Deceased", "mission.debrief.deceased", kDeadTop, Theme::kDanger);
-    body->combatText = rowLabel("Combat", "mission.debrief.combat", kLivedTop, Theme::kBrass);
-    body->survivedText = rowLabel("Survived", "mission.debrief.survived", kLivedTop, Theme::kGood);
-
-    // Faint trays mark the rows.
-    for (float top : {kRetreatedTop, kDeadTop, kLivedTop}) {
-        Node* tray = Kit::Panel(panel, "Row", PanelStyle::eInset);
-        SetBox(tray, {kRowLeft - 12, top - 8, 4 * kRowStep + kRowCardW + 24, kRowCardH + 16});
-        if (auto* g = tray->AddComponent<CanvasGroup>()) g->alpha = 0.55f;
-    }
+    Node* retreatedRow = row("Retreated", kRetreatedTop);
+    Node* deadRow = row("Deceased", kDeadTop);
+    Node* livedRow = row("Lived", kLivedTop);
+    body->retreatedText = rowLabel(retreatedRow, "Retreated", "mission.debrief.retreated", kRetreatedTop, Theme::kMuted);
+    body->deceasedText = rowLabel(deadRow, "Deceased", "mission.debrief.deceased", kDeadTop, Theme::kDanger);
+    body->combatText = rowLabel(livedRow, "Combat", "mission.debrief.combat", kLivedTop, Theme::kBrass);
+    body->survivedText = rowLabel(livedRow, "Survived", "mission.debrief.survived", kLivedTop, Theme::kGood);
+    body->rows = {retreatedRow, deadRow, livedRow};
 
     Node* korvanes = panel->CreateChild("Korvanes");
     korvanes->Stretch();
@@ -94,14 +104,14 @@ Modal* Modal_MissionDebrief::Build(Node* modalLayer) {
     places->Stretch();
     for (int m = 0; m < 2; ++m) {
         body->korvaneInitialPosition.push_back(
-            Place(places, "KorvaneStart" + std::to_string(m), {m == 0 ? 128.0f : 392.0f, 150, 200, 250}));
+            Place(places, "KorvaneStart" + std::to_string(m), {m == 0 ? 128.0f : 392.0f, 196, 200, 250}));
         body->korvaneFinalPosition.push_back(
-            Place(places, "KorvaneEnd" + std::to_string(m), {m == 0 ? 224.0f : 384.0f, 160, 112, 140}));
+            Place(places, "KorvaneEnd" + std::to_string(m), {m == 0 ? 224.0f : 384.0f, 196, 112, 140}));
     }
-    body->korvaneGloatPosition = Place(places, "KorvaneGloat", {kW / 2 - 100, 150, 200, 250});
+    body->korvaneGloatPosition = Place(places, "KorvaneGloat", {kW / 2 - 100, 196, 200, 250});
     for (int i = 0; i < 5; ++i) {
         body->troopInitialPosition.push_back(
-            Place(places, "TroopStart" + std::to_string(i), {16 + 140.0f * float(i), 976, 128, 160}));
+            Place(places, "TroopStart" + std::to_string(i), {16 + 140.0f * float(i), 996, 128, 150}));
         body->troopRetreatedPosition.push_back(Place(places, "TroopRetreated" + std::to_string(i), RowBox(i, kRetreatedTop)));
         body->troopDeadPosition.push_back(Place(places, "TroopDead" + std::to_string(i), RowBox(i, kDeadTop)));
         body->troopLivedPosition.push_back(Place(places, "TroopLived" + std::to_string(i), RowBox(i, kLivedTop)));
@@ -109,7 +119,7 @@ Modal* Modal_MissionDebrief::Build(Node* modalLayer) {
 
     Button* exit = Kit::MakeButton(panel, "SelectExitScreen", Strings::Get("mission.debrief.collect"),
                                    ButtonStyle::ePrimary, "button_accept");
-    SetBox(exit->node(), {kW / 2 - 180, 1156, 360, Theme::kButtonHeight});
+    SetBox(exit->node(), {kW / 2 - 180, 1162, 360, Theme::kButtonHeight});
     exit->node()->AddComponent<CanvasGroup>();
     exit->onClick.Add(body, [self] {
         if (auto* s = self.get()) s->SelectExitScreen();
@@ -119,9 +129,25 @@ Modal* Modal_MissionDebrief::Build(Node* modalLayer) {
     return parts.frame;
 }
 
+void Modal_MissionDebrief::ShowRow(int row, bool shown, float seconds) {
+    Node* r = size_t(row) < rows.size() ? rows[size_t(row)].get() : nullptr;
+    CanvasGroup* g = r ? r->GetComponent<CanvasGroup>() : nullptr;
+    if (!g) return;
+    if (seconds <= 0.0f) {
+        Tweens::KillTweensOf(g);
+        g->alpha = shown ? 1.0f : 0.0f;
+    } else {
+        Tweens::Fade(g, shown ? 1.0f : 0.0f, seconds);
+    }
+}
+
 void Modal_MissionDebrief::ShowLabel(const Ref<Label>& label, bool shown, float seconds) {
     Label* l = label.get();
     if (!l) return;
+    // A row's tray comes up with the first name shown over it.
+    const int row = label == retreatedText ? 0 : label == deceasedText ? 1 : 2;
+    if (shown) ShowRow(row, true, seconds);
+    else if (row == 0) ShowRow(row, false, seconds);
     CanvasGroup* g = l->node()->GetComponent<CanvasGroup>();
     if (shown && !l->node()->activeSelf()) {
         if (g) g->alpha = 0.0f;
@@ -144,6 +170,7 @@ void Modal_MissionDebrief::RefreshOnEachEntry() {
     DestroyViews();
     _exitShown = _exitTaken = false;
     for (const Ref<Label>* l : {&combatText, &deceasedText, &survivedText, &retreatedText}) ShowLabel(*l, false, 0);
+    for (int r = 0; r < int(rows.size()); ++r) ShowRow(r, false, 0);
     if (Button* b = exitButton.get()) b->node()->SetActive(false);
 
     auto passed = GetPassedInData<InstanceMission>();
@@ -155,6 +182,7 @@ void Modal_MissionDebrief::RefreshOnEachEntry() {
         _presentation = StartSequence(LeaveNextFrame());
         return;
     }
+    if (Label* t = missionTitleText.get()) t->SetText(_mission->title());
     if (Label* t = exitButtonText.get())
         t->SetText(Strings::Get(_mission->missionTeamResult() == MissionTeamResult::eLost ? "mission.debrief.continue"
                                                                                          : "mission.debrief.collect"));
@@ -170,6 +198,14 @@ void Modal_MissionDebrief::RefreshOnEachEntry() {
         v->RequestShowFrontImmediate(true);
         if (auto* m = MoverOf(v)) m->SetToLocationTarget(troopInitialPosition[size_t(slot)]);
         _troopCards.push_back(v);
+    }
+    // A machine met alone stands in the middle.
+    const bool alone = _mission->ashgridCount() == 1;
+    for (int m = 0; m < int(korvaneInitialPosition.size()) && m < int(korvaneFinalPosition.size()); ++m) {
+        const float start = alone ? kW / 2 - 100 : (m == 0 ? 128.0f : 392.0f);
+        const float end = alone ? kW / 2 - 56 : (m == 0 ? 224.0f : 384.0f);
+        if (LocationTarget* t = korvaneInitialPosition[size_t(m)].get()) SetBox(t->node(), {start, 196, 200, 250});
+        if (LocationTarget* t = korvaneFinalPosition[size_t(m)].get()) SetBox(t->node(), {end, 196, 112, 140});
     }
     const auto& remaining = _mission->missionAshgridResults();
     for (int slot = 0; slot < _mission->ashgridCount() && slot < int(korvaneInitialPosition.size()) && templates; ++slot) {

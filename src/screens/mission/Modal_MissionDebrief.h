@@ -37,6 +37,8 @@ public:
     Ref<Button> exitButton;
     Ref<Label> exitButtonText;
     Ref<Label> combatText, deceasedText, survivedText, retreatedText;
+    Ref<Label> missionTitleText;
+    std::vector<Ref<Node>> rows;  // fell back, lost, home: each row's tray and names
     Ref<Node> korvaneCardHolderGO, troopCardHolderGO;
     std::vector<Ref<LocationTarget>> korvaneInitialPosition, korvaneFinalPosition;
     Ref<LocationTarget> korvaneGloatPosition;
@@ -66,6 +68,7 @@ public:
 private:
     void DestroyViews();
     void ShowLabel(const Ref<Label>& label, bool shown, float seconds);
+    void ShowRow(int row, bool shown, float seconds);
     void ShowExit();
     void SettleAtOnce();
     Sequence LeaveNextFrame();
