@@ -111,6 +111,11 @@ protected:
         JSON_Loader::ResetAllCatalogues();
         ReplicatorDB::ResetForTests();
         AudioPackageComponent::SetBackendFactory([this] { return std::make_unique<RecordingAudioBackend>(&played); });
+        StartEngine();
+    }
+
+    // The engine and the managers over the data directory (the save there, if any, loads).
+    void StartEngine() {
         engine = std::make_unique<Engine>(engineConfig);
         AppBootstrap::CreateManagers(*engine);
         calendar = std::make_unique<CalendarManager>();

@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(engine->scenes().LoadScene(MainApplicationScene::kSceneName));
         Frames(10);
         // A player past the tutorial's first combat (its limits have a test of their own).
-        store().setFtue_needs_enterFirstCombat(!pastFirstCombat);
+        if (pastFirstCombat) store().setFtue_needs_enterFirstCombat(false);
     }
     bool pastFirstCombat = true;
 
@@ -114,6 +114,19 @@ protected:
         ASSERT_TRUE(TapUsable("SelectCombat"));
         ASSERT_TRUE(engine->RunUntil([this] { return combat()->outcomeShown(); }, 60 * 120)) << "the fight never ended";
         Advance(0.5);
+    }
+
+    // The game goes away and is launched again on the same save: quit as a player quits (it
+    // saves), or killed (nothing more is written).
+    void Relaunch(bool killed) {
+        if (!killed) engine->NotifyApplicationQuit();
+        engine.reset();
+        calendar.reset();
+        screens.clear();
+        JSON_Loader::ResetAllCatalogues();
+        ReplicatorDB::ResetForTests();
+        StartEngine();
+        OpenGame();
     }
 
     int64_t Kills() { return Player::Current().korvanesKilled(); }

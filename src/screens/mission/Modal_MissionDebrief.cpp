@@ -174,7 +174,10 @@ void Modal_MissionDebrief::RefreshOnEachEntry() {
     if (Button* b = exitButton.get()) b->node()->SetActive(false);
 
     auto passed = GetPassedInData<InstanceMission>();
-    if (passed != _mission) _rewardPack = Guid{};
+    if (passed != _mission) {
+        _rewardPack = Guid{};
+        _storyTold = false;
+    }
     _mission = passed;
     const MissionState state = _mission ? _mission->storedMissionState() : MissionState::eLocked;
     if (!_mission || (state != MissionState::eReadyForDebrief && state != MissionState::eFinished)) {
@@ -240,6 +243,7 @@ void Modal_MissionDebrief::ActuallyDeactivate() {
     DestroyViews();
     _mission.reset();
     _rewardPack = Guid{};
+    _storyTold = false;
 }
 
 void Modal_MissionDebrief::DestroyViews() {
@@ -373,7 +377,9 @@ void Modal_MissionDebrief::SelectExitScreen() {
         modals->PopAllModals();
         return;
     }
-    if (pack->containsStory() && modals->ModalFor(eModals::ePresentStory)) {
+    if (pack->containsStory() && !_storyTold && modals->ModalFor(eModals::ePresentStory)) {
+        // The story first; back here, the button opens the pack itself.
+        _storyTold = true;
         modals->PushModal(eModals::ePresentStory, PresentStory_ModalPassParams::CreateParams(pack->key()));
     } else if (modals->ModalFor(eModals::eUnwrapCards)) {
         modals->PushModal(eModals::eUnwrapCards,

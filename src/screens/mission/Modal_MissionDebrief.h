@@ -81,6 +81,7 @@ private:
     bool _exitShown = false;
     bool _exitTaken = false;
     Guid _rewardPack;
+    bool _storyTold = false;
     SequenceHandle _presentation;
 };
 
