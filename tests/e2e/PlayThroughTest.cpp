@@ -61,7 +61,10 @@ struct Played {
 };
 
 Played Play(const fs::path& script, const fs::path& dataDir, const fs::path& artifacts) {
-    std::string cmd = std::string("\"") + KORVANE_APP_PATH + "\" --script \"" + script.string() + "\" --data-dir \"" +
+    // From the source folder, as a developer plays one: a story's paths (a content folder of
+    // its own) are written from there.
+    std::string cmd = std::string("cd \"") + KORVANE_SOURCE_DIR + "\" && \"" + KORVANE_APP_PATH + "\" --script \"" +
+                      script.string() + "\" --data-dir \"" +
                       dataDir.string() + "\" --artifacts \"" + artifacts.string() + "\"" + ArgsOf(script) + " 2>&1";
     Played r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -72,6 +75,8 @@ Played Play(const fs::path& script, const fs::path& dataDir, const fs::path& art
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+void PrintTo(const Story& story, std::ostream* os) { *os << story.name; }
 
 class PlayThrough : public ::testing::TestWithParam<Story> {};
 

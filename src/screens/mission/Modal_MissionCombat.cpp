@@ -32,7 +32,12 @@ namespace {
 using Sound = SoundManager::eSoundDefine;
 constexpr float T = Modal_MissionCombat::kInternalBaseTransitionTime;
 
-CanvasGroup* GroupOf(Node* n) { return n ? n->GetComponent<CanvasGroup>() : nullptr; }
+// A part's own group, or (a label on a plate) the group of the plate it sits on.
+CanvasGroup* GroupOf(Node* n) {
+    if (!n) return nullptr;
+    if (CanvasGroup* g = n->GetComponent<CanvasGroup>()) return g;
+    return n->parent() ? n->parent()->GetComponent<CanvasGroup>() : nullptr;
+}
 template <class T>
 CanvasGroup* GroupOf(const Ref<T>& r) {
     if constexpr (std::is_same_v<T, Node>) return GroupOf(r.get());

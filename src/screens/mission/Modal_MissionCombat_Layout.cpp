@@ -147,15 +147,17 @@ Modal* Modal_MissionCombat::Build(Node* modalLayer) {
 
     // The score plates over the machines, and the gunfire layer over everything on the table.
     for (int m = 0; m < kMachineViews; ++m) {
-        Label* caption = Kit::Text(table, "Score" + std::to_string(m), TextClass::eCaption);
-        caption->SetAlignment(Label::HAlign::eCenter, Label::VAlign::eTop);
-        Fading(caption->node());
-        Image* plate = Kit::Picture(caption->node(), "Plate", "combat_score_plate");
-        plate->preserveAspect = false;
-        plate->node()->Stretch();
-        plate->node()->SetAsFirstSibling();
-        Label* number = Kit::Text(caption->node(), "Number", TextClass::eDisplay);
-        number->node()->SetAnchors({0, 0.28f}, {1, 1});
+        Node* plate = table->CreateChild("Score" + std::to_string(m));
+        Fading(plate);
+        Image* face = Kit::Picture(plate, "Plate", "combat_score_plate");
+        face->preserveAspect = false;
+        face->node()->Stretch();
+        Label* caption = Kit::Text(plate, "Caption", TextClass::eCaption);
+        caption->node()->SetAnchors({0.1f, 0.06f}, {0.9f, 0.3f});
+        caption->node()->size = {0, 0};
+        caption->SetColor(Theme::kBrass);
+        Label* number = Kit::Text(plate, "Number", TextClass::eDisplay);
+        number->node()->SetAnchors({0, 0.28f}, {1, 0.9f});
         number->node()->size = {0, 0};
         body->korvaneCardScoreText.push_back(caption);
         body->troopCardScoreText.push_back(number);
@@ -210,7 +212,10 @@ Modal* Modal_MissionCombat::Build(Node* modalLayer) {
     summaryGroup->blocksRaycasts = false;
     body->summaryResultText = Kit::Text(summary, "Result", TextClass::eDisplay);
     body->summaryResultText->node()->SetAnchors({0, 0.1f}, {1, 0.42f});
-    body->summaryResultText->node()->size = {0, 0};
+    body->summaryResultText->node()->size = {-64, 0};
+    Node* rule = Kit::Divider(summary, "Rule");
+    rule->SetAnchors({0.12f, 0.46f}, {0.88f, 0.46f});
+    rule->size = {0, 12};
     body->summaryScoreText = Kit::Text(summary, "ScoreLine", TextClass::eBody);
     body->summaryScoreText->node()->SetAnchors({0, 0.42f}, {1, 0.6f});
     body->summaryScoreText->node()->size = {0, 0};
@@ -235,7 +240,7 @@ void Modal_MissionCombat::ArrangeTable(int machines) {
         SetBox(highlight, {machine.x - 14, machine.y - 12, machine.w + 28, machine.h + 62});
         if (size_t(m) < korvaneCardScoreText.size())
             if (Label* score = korvaneCardScoreText[size_t(m)].get())
-                SetBox(score->node(), {machine.x + 26, machine.y + 82, machine.w - 52, 126});
+                SetBox(score->node()->parent(), {machine.x + 26, machine.y + 82, machine.w - 52, 126});
         SetBox(korvaneGunfireZones[size_t(m)], {machine.x + 24, machine.y + 30, machine.w - 48, machine.h - 60});
         Box first = AttackerBox(m, machines, 0, kCombatTop);
         Box last = AttackerBox(m, machines, kTroopViews - 1, kStagingTop);

@@ -55,6 +55,13 @@ Box RowBox(int i, float top) { return {kRowLeft + kRowStep * float(i), top, kRow
 
 LocationTargetMover* MoverOf(CombatCardController* v) { return v ? v->node()->GetComponent<LocationTargetMover>() : nullptr; }
 
+// The lost are shown a little faded.
+constexpr float kLostAlpha = 0.62f;
+CanvasGroup* DimOf(CombatCardController* v) {
+    CanvasGroup* g = v->node()->GetComponent<CanvasGroup>();
+    return g ? g : v->node()->AddComponent<CanvasGroup>();
+}
+
 } // namespace
 
 Modal* Modal_MissionDebrief::Build(Node* modalLayer) {
@@ -219,8 +226,10 @@ void Modal_MissionDebrief::RefreshOnEachEntry() {
         v->RequestShowFrontImmediate(true);
         int left = size_t(slot) < remaining.size() ? remaining[size_t(slot)] : 0;
         v->SetHitPoints(left);
-        if (left <= 0)
+        if (left <= 0) {
             if (Label* hp = v->hitPointsText.get()) hp->SetText(Strings::Get("mission.combat.dead"));
+            DimOf(v)->alpha = kLostAlpha;
+        }
         if (auto* m = MoverOf(v)) m->SetToLocationTarget(korvaneInitialPosition[size_t(slot)]);
         _korvaneCards.push_back(v);
     }
@@ -320,6 +329,7 @@ Sequence Modal_MissionDebrief::SortInto(MissionIndividualResult which, int sound
         SoundManager::PlaySound(Sound(sound));
         float l = v->TriggerAnimation(eCombatCardAnimation::TroopPlace);
         if (auto* m = MoverOf(v)) m->TweenToLocationTarget(row[next++], l);
+        if (which == MissionIndividualResult::eKilled) Tweens::Fade(DimOf(v), kLostAlpha, l);
         co_await Seconds{kAfterCardSeconds};
     }
 }
@@ -331,8 +341,10 @@ void Modal_MissionDebrief::SettleAtOnce() {
             auto r = ResultOf(slot);
             auto* m = MoverOf(_troopCards[slot].get());
             if (!m) continue;
-            if (pass == 0 && r == MissionIndividualResult::eKilled && dead < troopDeadPosition.size())
+            if (pass == 0 && r == MissionIndividualResult::eKilled && dead < troopDeadPosition.size()) {
                 m->SetToLocationTarget(troopDeadPosition[dead++]);
+                DimOf(_troopCards[slot].get())->alpha = kLostAlpha;
+            }
             if ((pass == 0 && r == MissionIndividualResult::eSurvived) || (pass == 1 && r == MissionIndividualResult::eRetreated))
                 if (lived < troopLivedPosition.size()) m->SetToLocationTarget(troopLivedPosition[lived++]);
         }
