@@ -85,12 +85,18 @@ std::vector<std::shared_ptr<InstanceCard>> AvailableOfType(CardType t, bool lead
 // Whether the per-type indexes were built from the collections as they are now, with the
 // catalogue loaded. The index is also brought up to date on first use, so that it never
 // depends on the order in which the catalogue's hooks and this file were set up.
-// It belongs to one store: another store (a fresh game, a test) needs its own.
+// It belongs to one store: another store (a fresh game, a test) needs its own, even one made
+// where the last was freed (so the store is told by its id, not its address).
 bool gIndexCurrent = false;
-const UserData* gIndexStore = nullptr;
+uint64_t gIndexStore = 0;
+
+uint64_t StoreId() {
+    const UserData* s = Store();
+    return s ? s->instanceId() : 0;
+}
 
 void EnsureIndex() {
-    if (!gIndexCurrent || gIndexStore != Store()) CardDB::RebuildMyCardsByType();
+    if (!gIndexCurrent || gIndexStore != StoreId()) CardDB::RebuildMyCardsByType();
 }
 
 // Installed as soon as this part of the library is linked in; CardRecordKinds::Register
@@ -299,7 +305,7 @@ void CardDB::RebuildMyCardsByType() {
     myCardsByType_alive = std::move(alive);
     myCardsByType_demolished = std::move(dead);
     gIndexCurrent = true;
-    gIndexStore = Store();
+    gIndexStore = StoreId();
 }
 
 void CardDB::UpdateIndexesForUpdatedCards() {

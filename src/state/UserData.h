@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -106,9 +107,13 @@ public:
     static constexpr const char* kTypeTimeSpan = "System.TimeSpan";
     static constexpr const char* kTypeGuid = "System.Guid";
 
-    UserData() = default;
+    UserData() : _instanceId(NextInstanceId()) {}
     UserData(const UserData&) = delete;
     UserData& operator=(const UserData&) = delete;
+
+    // Different for every store made in this process, also for one made where an earlier one
+    // was freed: what is cached per store compares this, never the store's address.
+    uint64_t instanceId() const { return _instanceId; }
 
     // ---- Typed access. Every Get gives the default when the key is absent (or holds
     // another kind, with a warning); every Set returns whether it counted as a change.
@@ -328,6 +333,11 @@ public:
                                               const BackendTextMap* userReadOnlyPayload);
 
 private:
+    static uint64_t NextInstanceId() {
+        static std::atomic<uint64_t> next{0};
+        return ++next;
+    }
+    uint64_t _instanceId;
     bool SetValue(const std::string& key, StoredValue value, bool considerChangeForDirty);
     bool SetRecordObject(const std::string& key, const void* cppType, std::shared_ptr<void> object,
                          bool considerChangeForDirty);
