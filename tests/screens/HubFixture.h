@@ -138,9 +138,11 @@ protected:
     UserData& store() { return *UserDataManager::UserDataInstance(); }
 
     // Opens the hub and lets its first frames run (the initial tab shows after two).
-    void OpenHub() {
-        MainApplicationScene::Register(engine->scenes(), [this](Node* layer, std::vector<Modal*>& frames) {
-            for (eModals m : kStandIns) {
+    void OpenHub() { OpenHubWith(kStandIns); }
+    // The same, with stand-ins for just these screens (the others are the game's own).
+    void OpenHubWith(const std::vector<eModals>& standIns) {
+        MainApplicationScene::Register(engine->scenes(), [this, standIns](Node* layer, std::vector<Modal*>& frames) {
+            for (eModals m : standIns) {
                 ModalScreenParts parts = Kit::ModalScreen(layer, m, "stand-in");
                 auto* body = parts.root->AddComponent<RecordingBody>();
                 body->journal = &journal;

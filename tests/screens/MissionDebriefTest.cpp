@@ -10,17 +10,14 @@ using namespace korvane::testing;
 
 namespace {
 
-int PendingPacks() {
-    auto list = CardDB::pendingRewardPacks();
-    return list ? int(list->size()) : 0;
-}
-
 const std::vector<MissionFixture::Member> kTeam = {{"troop_melee_corporal", 6}, {"troop_ranged_squad_lead", 5},
                                                    {"troop_tank_shieldbearer", 4}, {"troop_support_medic", 3},
                                                    {"troop_melee_brawler", 2}};
 
 class MissionDebriefTest : public MissionFixture {
 protected:
+    static int PendingPacks() { return CardDB::pendingRewardPacks() ? int(CardDB::pendingRewardPacks()->size()) : 0; }
+
     // A fought mission as the combat screen leaves it: these troop slots killed and retreated,
     // these hit points left.
     std::shared_ptr<InstanceMission> Fought(const std::string& key, std::vector<int> killed, std::vector<int> retreated,

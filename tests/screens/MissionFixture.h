@@ -28,18 +28,7 @@ public:
 
 protected:
     void OpenGame() {
-        MainApplicationScene::Register(engine->scenes(), [this](Node* layer, std::vector<Modal*>& frames) {
-            for (eModals m : {eModals::eUnwrapCards, eModals::ePresentStory}) {
-                ModalScreenParts parts = Kit::ModalScreen(layer, m, "stand-in");
-                auto* body = parts.root->AddComponent<RecordingBody>();
-                body->journal = &journal;
-                body->name = EnumNameString(m);
-                screens[m] = body;
-                frames.push_back(parts.frame);
-            }
-        });
-        ASSERT_TRUE(engine->scenes().LoadScene(MainApplicationScene::kSceneName));
-        Frames(10);
+        OpenHubWith({eModals::eUnwrapCards, eModals::ePresentStory});
         // A player past the tutorial's first combat (its limits have a test of their own).
         if (pastFirstCombat) store().setFtue_needs_enterFirstCombat(false);
     }

@@ -144,8 +144,8 @@ void Modal_MissionCombat::RefreshOnEachEntry() {
         if (LocationTargetMover* m = MoverOf(v)) m->SetToLocationTarget(initialOffscreenTroopPositions[size_t(i)]);
         _troopViews.push_back(v);
     }
-    // The tool views, made on the first entry (the card templates are not up while the
-    // screens are built) and kept.
+    // The tool views shown beside a picked troop (made on entry: the card templates are not
+    // up yet while the screens are built).
     for (size_t t = toolCards.size(); t < initialToolPositions.size() && templates; ++t) {
         CombatCardController* tool = templates->CreateNewAsChild(toolParentObject.get(), CardType::Tool);
         if (!tool) break;
@@ -230,6 +230,10 @@ void Modal_MissionCombat::DestroyViews() {
         if (v) v->node()->Destroy();
     _troopViews.clear();
     _korvaneViews.clear();
+    for (auto& v : toolCards)
+        if (v) v->node()->Destroy();
+    toolCards.clear();
+    toolMovers.clear();
     for (auto& zone : korvaneGunfireZones)
         if (Node* z = zone.get())
             for (auto& ch : z->children()) ch->Destroy();
