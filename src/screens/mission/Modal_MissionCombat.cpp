@@ -99,6 +99,7 @@ void Modal_MissionCombat::RefreshOnEachEntry() {
     if (auto* sound = SoundManager::Instance())
         sound->RequestBGMusic("combatBackgroundAudio", SoundManager::eBGMusicStartMode::eAlways);
     StopSequence(_presentation);
+    StopSequence(_heavyFire);
     DestroyViews();
     _combat.reset();
     _fightStarted = _outcomeShown = _leaving = _buttonShown = false;
@@ -218,6 +219,7 @@ void Modal_MissionCombat::RequestDeactivate() {
 
 void Modal_MissionCombat::ActuallyDeactivate() {
     StopSequence(_presentation);
+    StopSequence(_heavyFire);
     DestroyViews();
     _combat.reset();
     _mission.reset();
@@ -681,7 +683,8 @@ Sequence Modal_MissionCombat::AshgridGloat(int korvaneSlot, int troopSlot) {
     const float length = machine->ShowSkeletalGloatAnimation();
     const double start = Now(this);
     Ref<Node> zone = size_t(troopSlot) < troopGunfireZones.size() ? troopGunfireZones[size_t(troopSlot)] : Ref<Node>{};
-    SequenceHandle heavy = StartSequence(Gunfire_HeavyNoAudio(zone));
+    StopSequence(_heavyFire);
+    _heavyFire = StartSequence(Gunfire_HeavyNoAudio(zone));
     while (Now(this) - start < length) {
         Sound shot = Utility::PickOne(Sound::combat_gunfire_1_single, Sound::combat_gunfire_1, Sound::combat_gunfire_2);
         SoundWait wait = SoundManager::PlaySoundAndGetWait(shot);
@@ -691,7 +694,7 @@ Sequence Modal_MissionCombat::AshgridGloat(int korvaneSlot, int troopSlot) {
         Until shotDone{[this, wait, start, length] { return wait.Finished() || Now(this) - start >= length; }};
         co_await shotDone;
     }
-    StopSequence(heavy);
+    StopSequence(_heavyFire);
     if (mover) mover->TweenToLocationTarget(initialKorvanePositions[size_t(korvaneSlot)], kGloatMoveSeconds);
     if (Node* back = korvaneParentObject.get()) back->SetSiblingIndex(restingDepth);
 }

@@ -154,6 +154,7 @@ private:
     bool _leaving = false;
     int _burstsFired = 0;
     SequenceHandle _presentation;
+    SequenceHandle _heavyFire;  // the gloat's fire on the troops
 };
 
 } // namespace korvane
