@@ -37,8 +37,19 @@ struct Until {
     template <class F>
     Until(F f) : condition(std::move(f)) {
         static_assert(std::is_trivially_destructible_v<F> && sizeof(F) <= 16,
-                      "a wait's condition may capture only this, pointers, references and numbers, 16 bytes at most");
+                      "a wait's condition may capture only this, pointers, references and numbers, 16 bytes at most; "
+                      "hold a bigger one in a named wait: auto done = Until::Held(...); co_await done;");
     }
+    // A wait held in a named variable and awaited by name (`co_await done;`): no temporary is
+    // made inside the co_await, so its condition may capture anything.
+    template <class F>
+    static Until Held(F f) {
+        return Until(std::function<bool()>(std::move(f)), HeldTag{});
+    }
+
+private:
+    struct HeldTag {};
+    Until(std::function<bool()> f, HeldTag) : condition(std::move(f)) {}
 };
 // The same as Until with the condition negated.
 struct While {

@@ -245,6 +245,7 @@ void SkeletonAnimation::Draw(DrawContext& ctx) {
         if (!sprite) continue;
         Vec2 c = world[i].Apply({0, 0});
         float w = b.width * p.scaleX * ctx.totalScale.x, h = b.height * p.scaleY * ctx.totalScale.y;
+        if (std::fabs(w) < 0.5f || std::fabs(h) < 0.5f) continue;  // shrunk to nothing
         float scale = std::max(std::fabs(p.scaleX * ctx.totalScale.x), std::fabs(p.scaleY * ctx.totalScale.y));
         auto tex = sprite->TextureForScaled(*ctx.renderer, b.width, b.height, scale, ctx.pixelScale);
         if (!tex) continue;

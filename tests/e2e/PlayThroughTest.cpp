@@ -70,15 +70,18 @@ struct Played {
 };
 
 Played Play(const fs::path& script, const fs::path& dataDir, const fs::path& artifacts) {
+    // From the source folder, as a developer plays one: a story's paths (a content folder of
+    // its own) are written from there.
     korvane::test_support::ChildCommand command;
-    command.argv = {KORVANE_APP_PATH, "--script", script.string(), "--data-dir", dataDir.string(), "--artifacts",
-                    artifacts.string()};
+    command.argv = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", KORVANE_SOURCE_DIR, KORVANE_APP_PATH, "--script",
+                    script.string(), "--data-dir", dataDir.string(), "--artifacts", artifacts.string()};
     for (const std::string& arg : ArgsOf(script)) command.argv.push_back(arg);
     command.mergeStderr = true;
     command.timeout = std::chrono::minutes(5);
     korvane::test_support::ChildResult run = korvane::test_support::RunChild(command);
     return Played{run.exitCode, run.out};
 }
+
 
 class PlayThrough : public ::testing::TestWithParam<Story> {};
 
