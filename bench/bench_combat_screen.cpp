@@ -26,7 +26,8 @@
 #include "rules/ReplicatorDB.h"
 #include "screens/MainApplicationScene.h"
 #include "screens/mission/Modal_MissionCombat.h"
-#include "shell/AppBootstrap.h"
+#include "shell/KorvaneGameManager.h"
+#include "shell/launch/LaunchScenes.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
 #include "ui/Modal.h"
@@ -49,9 +50,8 @@ public:
         Random::Seed(14);
         AudioPackageComponent::SetBackendFactory([] { return std::make_unique<SilentAudioBackend>(); });
         engine = std::make_unique<Engine>(Engine::Config{});
-        AppBootstrap::CreateManagers(*engine);
-        MainApplicationScene::Register(engine->scenes());
-        engine->scenes().LoadScene(MainApplicationScene::kSceneName);
+        LaunchScenes::StartAtTheHub(*engine);
+        engine->RunUntil([] { return KorvaneGameManager::InstanceIsReady(); }, 600);
         engine->RunFrames(10);
         UserDataManager::UserDataInstance()->setFtue_needs_enterFirstCombat(false);
     }
