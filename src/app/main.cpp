@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
     app.add_flag("--debug-options", GlobalSettings::ALLOW_DEBUG_OPTIONS, "Show the debug button");
     app.add_flag("--debug-logs", GlobalSettings::ALLOW_DEBUG_LOGS, "Write the debug lines");
     app.add_flag("--bypass-ftue", GlobalSettings::BYPASS_FTUE, "Skip the tutorial");
+    app.add_flag("--bypass-ftue-intro", GlobalSettings::BYPASS_FTUE_INTRO,
+                 "Skip the tutorial's introduction and first mission (on a save that has not stored the step)");
+    app.add_flag("--bypass-ftue-combat", GlobalSettings::BYPASS_FTUE_COMBAT, "Skip the tutorial's first combat");
+    app.add_flag("--bypass-ftue-tools", GlobalSettings::BYPASS_FTUE_TOOLS, "Skip the tutorial's first replication");
     app.add_option("--screenshot", screenshot, "Run headless, write the frame to this PNG and exit");
     app.add_option("--after", after, "Seconds of game time before the screenshot")->check(CLI::Range(0.0, 600.0));
     std::vector<float> tap;

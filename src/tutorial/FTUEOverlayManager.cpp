@@ -54,6 +54,10 @@ void FTUEOverlayManager::Awake() {
                         [self] {
                             auto* m = self.get();
                             return m ? m->activeOverlayName() : eFTUEOverlays::eNONE;
+                        },
+                        [self] {
+                            auto* m = self.get();
+                            return m && !m->standingAside() ? m->activeOverlayName() : eFTUEOverlays::eNONE;
                         }});
 }
 

@@ -48,9 +48,10 @@ expect no-text "Supply Shortage"
 drag 360 900 0 -400 0.5s
 screenshot shots/details.png
 quit
+wait-until ftue eMissionTeamSelect2 2s
 )");
     ASSERT_TRUE(r.ok()) << r.errors.front();
-    ASSERT_EQ(r.commands.size(), 19u);
+    ASSERT_EQ(r.commands.size(), 20u);
     const auto& c = r.commands;
     EXPECT_EQ(c[0].line, 2);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
@@ -75,6 +76,9 @@ quit
     EXPECT_EQ(c[16].dy, -400);
     EXPECT_DOUBLE_EQ(c[16].seconds, 0.5);
     EXPECT_EQ(c[18].verb, "quit");
+    EXPECT_EQ(c[19].what, "ftue");
+    EXPECT_EQ(c[19].args[0], "eMissionTeamSelect2");
+    EXPECT_DOUBLE_EQ(c[19].seconds, 2);
 }
 
 TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumberBeforeAnythingRuns) {
@@ -91,14 +95,16 @@ type "unclosed
 expect store key_only
 wait-until tab
 tap-at 10
+expect ftue eMainBase9
 wait 2s
 )");
-    ASSERT_EQ(r.errors.size(), 13u);
-    for (int i = 0; i < 13; ++i) EXPECT_EQ(r.errors[size_t(i)].rfind(std::to_string(i + 1) + ":", 0), 0u) << r.errors[size_t(i)];
+    ASSERT_EQ(r.errors.size(), 14u);
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(r.errors[size_t(i)].rfind(std::to_string(i + 1) + ":", 0), 0u) << r.errors[size_t(i)];
     EXPECT_NE(r.errors[2].find("unknown command"), std::string::npos);
     EXPECT_NE(r.errors[3].find("not a screen name"), std::string::npos);
+    EXPECT_NE(r.errors[13].find("not a tutorial overlay name"), std::string::npos);
     ASSERT_EQ(r.commands.size(), 1u);
-    EXPECT_EQ(r.commands[0].line, 14);
+    EXPECT_EQ(r.commands[0].line, 15);
 }
 
 } // namespace
