@@ -55,9 +55,10 @@ Sequence::promise_type::Waiter Sequence::promise_type::await_transform(Until u) 
 }
 
 Sequence::promise_type::Waiter Sequence::promise_type::await_transform(While w) {
-    if (!w.condition) return {true};
-    auto c = std::move(w.condition);
-    return await_transform(Until{[c] { return !c(); }});
+    if (!w.condition || !w.condition()) return {true};
+    wait = WaitKind::eUntil;
+    condition = [c = std::move(w.condition)] { return !c(); };
+    return {false};
 }
 
 Sequence::promise_type::ChildWaiter Sequence::promise_type::await_transform(Sequence& s) { return {this, s.handle()}; }

@@ -27,12 +27,27 @@ struct NextFrame {};
 struct Seconds {
     double seconds = 0.0;
 };
+//
+// g++ 12 may destroy the captures of a lambda written inside a `co_await` twice: a condition
+// may capture only what needs no destructor (`this`, pointers, references, numbers), 16 bytes
+// at most (more would be held on the heap, and freed twice). Anything else is refused when it
+// compiles, instead of freeing twice at run time: put it in a member or a named local first.
 struct Until {
     std::function<bool()> condition;
+    template <class F>
+    Until(F f) : condition(std::move(f)) {
+        static_assert(std::is_trivially_destructible_v<F> && sizeof(F) <= 16,
+                      "a wait's condition may capture only this, pointers, references and numbers, 16 bytes at most");
+    }
 };
 // The same as Until with the condition negated.
 struct While {
     std::function<bool()> condition;
+    template <class F>
+    While(F f) : condition(std::move(f)) {
+        static_assert(std::is_trivially_destructible_v<F> && sizeof(F) <= 16,
+                      "a wait's condition may capture only this, pointers, references and numbers, 16 bytes at most");
+    }
 };
 
 // A step sequence: a C++20 coroutine returning Sequence. It does nothing until it is started

@@ -2,7 +2,9 @@
 //
 // A story is one script NAME.kvs, or several parts NAME.1.kvs, NAME.2.kvs, ... played one after
 // the other on the same data directory (a quit or a kill and a relaunch between them). The
-// first lines of a part that start with "#!" give the game's command line for that part.
+// first lines of a part that start with "#!" give the game's command line for that part. A
+// folder NAME.data beside the story holds files put in the data directory before it starts
+// (a save from elsewhere, a damaged one).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +31,9 @@ struct Story {
     std::string name;
     std::vector<fs::path> parts;
 };
+
+// Shown by name in the test's listing.
+void PrintTo(const Story& story, std::ostream* os) { *os << story.name; }
 
 std::vector<Story> Stories() {
     std::map<std::string, std::vector<fs::path>> byName;
@@ -79,7 +85,9 @@ TEST_P(PlayThrough, PlaysToTheEnd) {
     const Story& story = GetParam();
     fs::path work = fs::temp_directory_path() / ("korvane-e2e-" + story.name + "-" + std::to_string(::getpid()));
     fs::remove_all(work);
-    fs::create_directories(work);
+    fs::create_directories(work / "data");
+    if (fs::path fixture = kScripts / (story.name + ".data"); fs::is_directory(fixture))
+        fs::copy(fixture, work / "data", fs::copy_options::recursive);
     for (const auto& part : story.parts) {
         Played r = Play(part, work / "data", fs::path(KORVANE_BINARY_DIR) / "e2e-artifacts");
         ASSERT_EQ(r.exitCode, 0) << part.filename().string() << " did not play to its end:\n" << r.output;

@@ -1,6 +1,7 @@
 #include "shell/driver/ScriptDriver.h"
 
 #include <SDL_keycode.h>
+#include <fnmatch.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <iostream>
 
 #include "core/Clock.h"
+#include "core/Paths.h"
 #include "core/Utility.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -233,6 +235,18 @@ bool ScriptDriver::Holds(const ScriptCommand& c, std::string& found) const {
         }
         found = anyUsable ? "it enabled" : "it";
         return !anyUsable;
+    }
+    if (w == "file" || w == "no-file") {
+        // What the game keeps in its data directory (a save set aside, a ledger).
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(Paths::PersistentDataDir(), ec)) {
+            std::string leaf = e.path().filename().string();
+            if (::fnmatch(c.args[0].c_str(), leaf.c_str(), 0) == 0) names.push_back(leaf);
+        }
+        std::sort(names.begin(), names.end());
+        found = names.empty() ? "no such file" : "the file " + names.front();
+        return w == "file" ? !names.empty() : names.empty();
     }
     if (w == "store") {
         UserData* store = UserDataManager::UserDataInstance();

@@ -239,6 +239,18 @@ ScriptParser::Result ScriptParser::Parse(const std::string& text) {
                 c.args = {Join(rest, 0, rest.size())};
                 return true;
             }
+            if (forExpect && (w == "file" || w == "no-file")) {
+                if (rest.size() != 1) {
+                    fail(w + " needs one file name (a * matches any run of characters)");
+                    return false;
+                }
+                if (rest[0].find('/') != std::string::npos || rest[0].find("..") != std::string::npos) {
+                    fail("\"" + rest[0] + "\" is not a file name of the data directory");
+                    return false;
+                }
+                c.args = rest;
+                return true;
+            }
             if (forExpect && w == "store") {
                 if (rest.size() < 2) {
                     fail("store needs a key and a value");
