@@ -47,7 +47,7 @@ protected:
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         Paths::SetPersistentDataDir(dataDir);
-        AudioPackageComponent::SetBackendFactory([] { return std::make_unique<SilentAudioBackend>(); });
+        AudioPackageComponent::SetBackendFactory([this] { return MakeAudioBackend(); });
         StartGame();
     }
     void TearDown() override {
@@ -56,6 +56,9 @@ protected:
         Paths::SetPersistentDataDir("");
         std::filesystem::remove_all(dataDir);
     }
+
+    // Silent; a test that listens for sounds gives a recording one.
+    virtual std::unique_ptr<AudioBackend> MakeAudioBackend() { return std::make_unique<SilentAudioBackend>(); }
 
     void StartGame() {
         Engine::Config config;

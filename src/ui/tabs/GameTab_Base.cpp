@@ -60,6 +60,10 @@ eFTUEOverlays GameTab_Base::RunTutorialCheck() {
     };
     for (const auto& n : needs)
         Utility::ConditionalDebugLog(kDebugFTUE, prefix + n.name + " : " + (n.value ? "True" : "False"));
+    // A list dimmed for a welcome no longer owed comes back: the player must always see it.
+    if (CanvasGroup* area = mainScrollArea_FTUE.get();
+        area && area->alpha < 1.0f && !_ftueFade.IsActive() && !store->ftue_needs_introAndFirstMissionLaunch())
+        AdjustForFTUEPhase(eFTUEOverlays::eMainBase2);
     for (const auto& n : needs)
         if (n.value) return FTUEHooks::ShowFTUE(n.overlay) ? n.overlay : eFTUEOverlays::eNONE;
     // The closing overlay shows once; the flag clears only when a tutorial really showed it.
