@@ -122,12 +122,11 @@ FTUEOverlay* BuildOverlay(Node* layer, const FTUEOverlayLayout::OverlayDesign& d
     cutout->messageHeight = messageHeight;
     Ref<Label> words;
     Ref<Button> control, fallback;
+    // Behind a message, the whole screen is dimmed (the blocker takes the touches).
+    NodeSpec dim = Fill("Dim", Theme::kDim).Stretch().With([](Node* n) { n->GetComponent<Image>()->raycastTarget = false; });
+    if (d.kind != Kind::eMessage) dim.Inactive();
     Build(panel, {
-        // Behind a message, the whole screen is dimmed (the blocker takes the touches).
-        Fill("Dim", Theme::kDim).Stretch().With([&](Node* n) {
-            n->GetComponent<Image>()->raycastTarget = false;
-            n->SetActive(d.kind == Kind::eMessage);
-        }),
+        dim,
         Mask("Top", cutout->maskTop),
         Mask("Bottom", cutout->maskBottom),
         Mask("Left", cutout->maskLeft),
