@@ -1,4 +1,5 @@
 #include "backend/BackendProtocol.h"
+#include "core/Utility_JSON.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +18,7 @@ bool ParseObject(const std::string& body, Json& out, std::string& reason) {
         reason = "body larger than " + std::to_string(BackendProtocol::kMaxBodyBytes) + " bytes";
         return false;
     }
-    out = Json::parse(body, nullptr, false);
+    out = Utility_JSON::ParseOrDiscarded(body);
     if (out.is_discarded()) {
         reason = "body is not valid JSON";
         return false;
@@ -194,7 +195,7 @@ std::string BackendProtocol::EncodeLoginResult(const BackendLoginResult& result)
 
 std::optional<BackendLoginResult> BackendProtocol::DecodeLoginResult(const std::string& body, std::string& reason) {
     // Answers are not held to the request limit; the client caps what it reads itself.
-    Json j = Json::parse(body, nullptr, false);
+    Json j = Utility_JSON::ParseOrDiscarded(body);
     if (j.is_discarded() || !j.is_object()) {
         reason = "answer is not a JSON object";
         return std::nullopt;
@@ -213,7 +214,7 @@ std::string BackendProtocol::EncodeTitleDataResult(const BackendTitleData& title
 }
 
 std::optional<BackendTitleData> BackendProtocol::DecodeTitleDataResult(const std::string& body, std::string& reason) {
-    Json j = Json::parse(body, nullptr, false);
+    Json j = Utility_JSON::ParseOrDiscarded(body);
     if (j.is_discarded() || !j.is_object()) {
         reason = "answer is not a JSON object";
         return std::nullopt;
@@ -230,7 +231,7 @@ std::optional<BackendTitleData> BackendProtocol::DecodeTitleDataResult(const std
 std::string BackendProtocol::EncodeError(const std::string& message) { return Dump(Json{{"error", message}}); }
 
 std::string BackendProtocol::DecodeErrorMessage(const std::string& body, long httpStatus) {
-    Json j = Json::parse(body, nullptr, false);
+    Json j = Utility_JSON::ParseOrDiscarded(body);
     if (j.is_object()) {
         auto it = j.find("error");
         if (it != j.end() && it->is_string() && !it->get_ref<const std::string&>().empty())

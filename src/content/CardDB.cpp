@@ -27,7 +27,6 @@ std::vector<std::string> CardDB::keysRequiredStory;
 bool CardDB::_initialized = false;
 bool CardDB::_baseCardsLoaded = false;
 std::function<bool(const std::string&)> CardDB::imageExists;
-CardDB::RuntimeHooks CardDB::runtimeHooks;
 
 namespace {
 
@@ -59,12 +58,12 @@ bool CardDB::ImageExists(const std::string& name) {
 void CardDB::InitDB() {
     if (_initialized) return;
     _initialized = true;
-    if (runtimeHooks.initPlayerCollections) runtimeHooks.initPlayerCollections();
+    InitPlayerCollections();
     for (CardType t : {CardType::INVALID, CardType::Troop, CardType::Ashgrid, CardType::Tool, CardType::Supplies,
                        CardType::Schematic, CardType::Story})
         baseCardsByType[t] = {};
     InitDB_JSON();
-    if (runtimeHooks.rebuildPlayerIndex) runtimeHooks.rebuildPlayerIndex();
+    RebuildMyCardsByType();
     FakeDatabase();
 }
 
@@ -156,6 +155,11 @@ std::shared_ptr<BaseCard> CardDB::ParseOneJSONObjectToCard(const Json* oneJSONCa
             Utility::DebugWarning("  " + label + "  -- card of type : " + EnumNameString(type) +
                                   "is missing key for : " + key);
             anyMissing = true;
+        } else if (Utility::ContainsOnlyBlanksForKey(dict, key)) {
+            // Trimmed, it would be an empty key or image name.
+            Utility::DebugWarning("  " + label + "  -- card of type : " + EnumNameString(type) +
+                                  " has only blanks for : " + key);
+            anyMissing = true;
         }
     }
     if (anyMissing) {
@@ -189,6 +193,8 @@ std::shared_ptr<BaseCard> CardDB::ParseOneJSONObjectToCard(const Json* oneJSONCa
     std::string key = readMarked(inkey_Key, readString);
     std::string genericName = readMarked(inkey_GenericName, readString);
     std::string baseName = given(inkey_BaseName) ? readMarked(inkey_BaseName, readString) : std::string();
+    if (Utility::ContainsOnlyBlanksForKey(dict, inkey_BaseName))
+        Utility::DebugWarning("card (" + Utility::FixForStraySpaces(key) + ") BaseName has only blanks : its copies show no name");
 
     std::string imageName = readMarked(inkey_GraphicRequiredBase, readString);
     if (bValidateData && !ImageExists(Utility::FixForStraySpaces(imageName)))
@@ -298,7 +304,7 @@ void CardDB::UpdateBaseCard(const std::shared_ptr<BaseCard>& newCard) {
     baseCardsByType[newCard->cardtype()].push_back(key);
     if (GlobalSettings::DEVELOPMENT_ONLY_BUILD && !ImageExists(newCard->imagename()))
         Utility::DebugWarning("Card in CardDB with missing front image : " + newCard->imagename());
-    if (runtimeHooks.markStoreDirty) runtimeHooks.markStoreDirty();
+    MarkStoreDirty();
 }
 
 const BaseCard* CardDB::GetBaseCard(const std::string& id) {
@@ -315,7 +321,7 @@ bool CardDB::BaseCardExists(const std::string& id) { return GetBaseCard(id) != n
 
 void CardDB::NotifyBaseCardsLoaded() {
     _baseCardsLoaded = true;
-    if (runtimeHooks.rebuildPlayerIndex) runtimeHooks.rebuildPlayerIndex();
+    RebuildMyCardsByType();
 }
 
 void CardDB::ResetCatalogue() {

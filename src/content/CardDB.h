@@ -12,12 +12,13 @@
 #include "content/CardPool.h"
 #include "core/CardEnums.h"
 #include "core/Utility.h"
-#include "state/GuidDictionary.h"
 
 namespace korvane {
 
 class CardPack;
 class InstanceCard;
+template <class T>
+class GuidDictionary;
 
 // The card catalogue, the pools and pack recipes, and (runtime side) the player's cards.
 class CardDB {
@@ -112,22 +113,12 @@ public:
     // Empties the catalogue and the pack tables and clears the init flags (tests, tools).
     static void ResetCatalogue();
 
-    // Where the catalogue hands over to the player's side (src/rules sets these):
-    //  initPlayerCollections - InitDB: create the missing collections in the store and
-    //                          empty per-type indexes for every CardType;
-    //  rebuildPlayerIndex    - InitDB and NotifyBaseCardsLoaded: rebuild the per-type index;
-    //  markStoreDirty        - UpdateBaseCard: the store has changed.
-    struct RuntimeHooks {
-        std::function<void()> initPlayerCollections;
-        std::function<void()> rebuildPlayerIndex;
-        std::function<void()> markStoreDirty;
-    };
-    static RuntimeHooks runtimeHooks;
-
     // --- The player's collections ---
-    // (runtime side; defined in src/rules)
+    // (runtime side; defined in src/rules, which the catalogue side calls as its own members:
+    // InitDB creates the collections and the indexes, NotifyBaseCardsLoaded rebuilds the
+    // indexes, UpdateBaseCard marks the store changed)
     using CardCollection = GuidDictionary<InstanceCard>;
-    using PackList = RecordList<CardPack>;
+    using PackList = std::vector<std::shared_ptr<CardPack>>;
 
     // The four card collections and the pending packs, kept in the player's store.
     static std::shared_ptr<CardCollection> unrevealedCards();
@@ -171,8 +162,8 @@ public:
     static void UpdateIndexesForUpdatedCards();
     // Creates the missing collections in the store and empties the indexes.
     static void InitPlayerCollections();
-    // Points the catalogue's hooks at the runtime side (done at start; tests may repeat it).
-    static void InstallRuntimeHooks();
+    // The store has changed (when there is one).
+    static void MarkStoreDirty();
 
     static void AddToPendingPacks(const std::shared_ptr<CardPack>& cardPack);
     static std::shared_ptr<CardPack> GetPendingRewardPack(const Guid& key);

@@ -51,7 +51,8 @@ void CardDB::UpdateCardPool(const std::shared_ptr<CardPool>& newPool) {
 void CardDB::UpdateCardPackConfiguration(const std::shared_ptr<CardPackConfiguration>& newConfiguration) {
     if (!newConfiguration) return;
     if (allCardPackConfigurations.count(newConfiguration->key()))
-        Utility::ConditionalDebugLog(DEBUG_CARDS, "Updating existing CardPackConfiguration - " + newConfiguration->key());
+        Utility::ConditionalDebugLog(DEBUG_CARDS,
+                                     "Updating existing CardPackConfiguration - " + newConfiguration->key());
     allCardPackConfigurations[newConfiguration->key()] = newConfiguration;
 }
 
@@ -79,9 +80,18 @@ void CardDB::ParseJSONObjectListToPacks_Begin(const Json& jsonList) {
 }
 
 bool CardDB::CheckForMissingKey(const Json& oneJSONCardDict, const std::string& key) {
-    if (Utility::ContainsNonEmptyValueForKey(oneJSONCardDict, key)) return false;
-    Utility::DebugWarning("-- Parse Failed -- : missing key : " + key + " : " + Utility_JSON::QuoteForWarning(oneJSONCardDict));
-    return true;
+    if (!Utility::ContainsNonEmptyValueForKey(oneJSONCardDict, key)) {
+        Utility::DebugWarning("-- Parse Failed -- : missing key : " + key + " : " +
+                              Utility_JSON::QuoteForWarning(oneJSONCardDict));
+        return true;
+    }
+    // A pack or card named by blanks alone names nothing anyone can ask for.
+    if (Utility::ContainsOnlyBlanksForKey(oneJSONCardDict, key)) {
+        Utility::DebugWarning("-- Parse Failed -- : only blanks for key : " + key + " : " +
+                              Utility_JSON::QuoteForWarning(oneJSONCardDict));
+        return true;
+    }
+    return false;
 }
 
 void CardDB::ParseJSONObjectListToPacks_OneLine(const Json& line) {
@@ -90,8 +100,9 @@ void CardDB::ParseJSONObjectListToPacks_OneLine(const Json& line) {
         missing = CheckForMissingKey(line, key) || missing;
     if (missing) return;
     if (line.size() > 4) {
-        Utility::DebugWarning("-- Parse Failed -- : extra keys : " + Utility_JSON::ValueText(line.at(inkey_TargetPackKey)) +
-                              " : " + Utility_JSON::QuoteForWarning(line));
+        Utility::DebugWarning(
+            "-- Parse Failed -- : extra keys : " + Utility_JSON::ValueText(line.at(inkey_TargetPackKey)) + " : " +
+            Utility_JSON::QuoteForWarning(line));
         return;
     }
     if (bValidateData) {
@@ -126,8 +137,9 @@ void CardDB::ParseJSONObjectListToPacks_OneLine(const Json& line) {
     // A negative weight would make the walk through a slot's weights pick its first
     // alternative nearly every time, whatever the others weigh.
     if (parsed.weight < 0) {
-        Utility::DebugWarning("-- Parse Failed -- : negative weight : " + Utility_JSON::ValueText(line.at(inkey_Weight)) +
-                              " : " + Utility_JSON::QuoteForWarning(line));
+        Utility::DebugWarning(
+            "-- Parse Failed -- : negative weight : " + Utility_JSON::ValueText(line.at(inkey_Weight)) + " : " +
+            Utility_JSON::QuoteForWarning(line));
         return;
     }
 
@@ -205,10 +217,8 @@ void CardDB::Add_JSON_Packs_To_CardDB_Finalize() {
                 continue;
             }
             std::shared_ptr<CardPool> alternative;
-            if (ParsedLinesForPack(line.drawkey) != nullptr)
-                alternative = GetCardPoolShared(line.drawkey + ".1");
-            else
-                alternative = CardPool::CreatePool(CardPoolRule_Cards_Include::CreateRule(line.drawkey));
+            if (ParsedLinesForPack(line.drawkey) != nullptr) alternative = GetCardPoolShared(line.drawkey + ".1");
+            else alternative = CardPool::CreatePool(CardPoolRule_Cards_Include::CreateRule(line.drawkey));
             node->AddCardDrawPair(alternative, float(line.weight));
         }
         recipes.emplace_back(packName, std::move(slotKeys));
@@ -239,12 +249,14 @@ void CardDB::FakeDatabase() {
     UpdateCardPool(CardPool::CreatePool("supplies_onecard_100", CardPoolRule_Cards_Include::CreateRule("mre_crate")));
     UpdateCardPool(CardPool::CreatePool("anyTroop", CardPoolRule_CardType_Include::CreateRule(CardType::Troop)));
     using Keys = std::vector<std::string>;
-    UpdateCardPackConfiguration(CardPackConfiguration::CreatePackConfiguration("supplies100", Keys{"supplies_onecard_100"}));
+    UpdateCardPackConfiguration(
+        CardPackConfiguration::CreatePackConfiguration("supplies100", Keys{"supplies_onecard_100"}));
     UpdateCardPackConfiguration(CardPackConfiguration::CreatePackConfiguration("twoTroops", Keys(2, "anyTroop")));
     UpdateCardPackConfiguration(CardPackConfiguration::CreatePackConfiguration("threeTroops", Keys(3, "anyTroop")));
     UpdateCardPackConfiguration(CardPackConfiguration::CreatePackConfiguration("tenTroops", Keys(10, "anyTroop")));
-    UpdateCardPackConfiguration(CardPackConfiguration::CreatePackConfiguration(
-        "threeMixed", Keys{"anyTroop", "anyTroop", "supplies_onecard_100"}));
+    UpdateCardPackConfiguration(
+        CardPackConfiguration::CreatePackConfiguration("threeMixed",
+                                                       Keys{"anyTroop", "anyTroop", "supplies_onecard_100"}));
 }
 
 } // namespace korvane

@@ -16,9 +16,8 @@ namespace korvane {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> ContentCheck::kPackRecipesNamedByCode = {
-    "initial_player_1",    "loot_drip_low",       "loot_drip_medium", "loot_drip_high",
-    "loot_troops_pack200", "loot_troops_pack500", "loot_troops_pack1000", "threeMixed",
-    "threeTroops",         "supplies100",
+    "initial_player_1",    "loot_drip_low",        "loot_drip_medium", "loot_drip_high", "loot_troops_pack200",
+    "loot_troops_pack500", "loot_troops_pack1000", "threeMixed",       "threeTroops",    "supplies100",
 };
 
 std::vector<std::string> ContentCheck::Result::Lines() const {
@@ -68,7 +67,7 @@ struct SlotLoop {
 };
 
 std::vector<SlotLoop> SlotLoops() {
-    std::vector<std::pair<std::string, int>> slots;  // pack name, draw number
+    std::vector<std::pair<std::string, int>> slots; // pack name, draw number
     std::map<std::pair<std::string, int>, size_t> index;
     for (const auto& [packName, lines] : CardDB::parsedLines)
         for (const auto& line : lines)
@@ -91,7 +90,7 @@ std::vector<SlotLoop> SlotLoops() {
     size_t counter = 0;
     for (size_t root = 0; root < slots.size(); ++root) {
         if (order[root] != none) continue;
-        std::vector<std::pair<size_t, size_t>> walk{{root, 0}};  // slot, next edge to follow
+        std::vector<std::pair<size_t, size_t>> walk{{root, 0}}; // slot, next edge to follow
         order[root] = low[root] = counter++;
         stack.push_back(root);
         onStack[root] = true;
@@ -238,16 +237,16 @@ std::vector<std::string> ContentCheck::CheckReferences(const Origins* origins) {
         if (!m) continue;
         if (!NoCombat(m->combatPackConfigKey()) && !CardDB::GetCardPackConfiguration(m->combatPackConfigKey()))
             errors.AboutMission(key, "mission (" + key + ") combat_table names a pack recipe that does not exist : " +
-                             m->combatPackConfigKey());
+                                         m->combatPackConfigKey());
         if (!m->rewardPackConfigKey().empty() && !CardDB::GetCardPackConfiguration(m->rewardPackConfigKey()))
             errors.AboutMission(key, "mission (" + key + ") rewards names a pack recipe that does not exist : " +
-                             m->rewardPackConfigKey());
+                                         m->rewardPackConfigKey());
         for (const auto* list : {&m->successUnlocks(), &m->failureUnlocks()}) {
             const char* which = list == &m->successUnlocks() ? "mission_unlock_success" : "mission_unlock_failure";
             for (const std::string& unlock : *list)
                 if (!MissionDB::BaseMissionExists(unlock))
-                    errors.AboutMission(key, "mission (" + key + ") " + which + " names a mission that does not exist : '" +
-                                     unlock + "'");
+                    errors.AboutMission(key, "mission (" + key + ") " + which +
+                                                 " names a mission that does not exist : '" + unlock + "'");
         }
     }
 
@@ -262,27 +261,28 @@ std::vector<std::string> ContentCheck::CheckReferences(const Origins* origins) {
         for (const auto& line : lines)
             if (!IsPackName(line.drawkey) && !CardDB::BaseCardExists(line.drawkey))
                 errors.AboutPack(packName, "pack (" + packName + ") draw " + std::to_string(line.drawnum) +
-                                                   " id is neither a pack nor a card : " + line.drawkey);
+                                               " id is neither a pack nor a card : " + line.drawkey);
             else if (IsPackName(line.drawkey) && !HasDrawOne(line.drawkey))
                 // Another pack is drawn from through its slot 1; without one the draw gives nothing.
                 errors.AboutPack(packName, "pack (" + packName + ") draw " + std::to_string(line.drawnum) +
-                                                   " names a pack without a draw 1 : " + line.drawkey);
+                                               " names a pack without a draw 1 : " + line.drawkey);
 
     // A draw from packs that draw from each other would never end; the game refuses such
     // slots, so the packs lose those cards.
     for (const SlotLoop& loop : SlotLoops()) {
         std::string slots;
         for (const std::string& slot : loop.slots) slots += (slots.empty() ? "" : ", ") + slot;
-        errors.AboutPack(loop.firstPack, loop.selfOnly ? "pack (" + loop.firstPack + ") " + slots.substr(loop.firstPack.size() + 1) +
-                                                             " draws from itself"
-                                                       : "packs draw from each other in a loop : " + slots);
+        errors.AboutPack(loop.firstPack, loop.selfOnly
+                                             ? "pack (" + loop.firstPack + ") " +
+                                                   slots.substr(loop.firstPack.size() + 1) + " draws from itself"
+                                             : "packs draw from each other in a loop : " + slots);
     }
 
     for (const BaseCard* card : CardsOfType(CardType::Schematic)) {
         const BaseCard* tool = CardDB::GetBaseCard(card->linkedBaseCard());
         if (!tool || tool->cardtype() != CardType::Tool)
-            errors.AboutCard(card->key(), "schematic (" + card->key() + ") LinkedObject is not a tool card : " +
-                                              card->linkedBaseCard());
+            errors.AboutCard(card->key(), "schematic (" + card->key() +
+                                              ") LinkedObject is not a tool card : " + card->linkedBaseCard());
     }
 
     // The first pack goes straight into the camp without being revealed: a supplies card in
@@ -313,8 +313,9 @@ std::vector<std::string> ContentCheck::CheckReferences(const Origins* origins) {
         if (!m || NoCombat(m->combatPackConfigKey())) continue;
         for (const BaseCard* card : CardsARecipeCanGive(m->combatPackConfigKey()))
             if (card->cardtype() != CardType::Ashgrid)
-                errors.AboutMission(key, "mission (" + key + ") combat_table can give a card that is not an Ashgrid machine : " +
-                                 CardWithType(*card));
+                errors.AboutMission(key, "mission (" + key +
+                                             ") combat_table can give a card that is not an Ashgrid machine : " +
+                                             CardWithType(*card));
     }
 
     // A mission meets two machines at most; more are drawn for nothing, and the hidden ones are
@@ -342,16 +343,16 @@ std::vector<std::string> ContentCheck::CheckReferences(const Origins* origins) {
             errors.AboutCard(card->key(), "Ashgrid card has no BaseName for its serial names : " + card->key());
 
     const BaseCard* crate = CardDB::GetBaseCard(kSuppliesCardKey);
-    if (!crate)
-        errors.About(std::string("the supplies card does not exist : ") + kSuppliesCardKey);
+    if (!crate) errors.About(std::string("the supplies card does not exist : ") + kSuppliesCardKey);
     else if (crate->cardtype() != CardType::Supplies)
-        errors.AboutCard(kSuppliesCardKey, std::string("the supplies card is not of type Supplies : ") + kSuppliesCardKey);
+        errors.AboutCard(kSuppliesCardKey,
+                         std::string("the supplies card is not of type Supplies : ") + kSuppliesCardKey);
 
     for (const std::string& key : MissionDB::baseMissionOrder) {
         const BaseMission* m = MissionDB::GetBaseMission(key);
         if (m && !CardDB::ImageExists(m->missionGraphicKey()))
-            errors.AboutMission(key, "mission (" + key + ") references graphic which isn't in project : " +
-                             m->missionGraphicKey());
+            errors.AboutMission(key, "mission (" + key +
+                                         ") references graphic which isn't in project : " + m->missionGraphicKey());
     }
     return errors.Take();
 }
@@ -389,11 +390,12 @@ std::vector<std::string> ContentCheck::CheckNames() {
 std::vector<std::string> ContentCheck::CheckCampaign(const Origins* origins) {
     Findings errors(origins);
     const BaseMission* first = MissionDB::GetBaseMission(kFirstMissionKey);
-    if (!first) return errors.Take();  // a reference error already
+    if (!first) return errors.Take(); // a reference error already
 
     if (first->requiredSupplies() > kStartingSupplies)
         errors.AboutMission(kFirstMissionKey, "the first mission costs more supplies than a new player has : " +
-                         std::to_string(first->requiredSupplies()) + " > " + std::to_string(kStartingSupplies));
+                                                  std::to_string(first->requiredSupplies()) + " > " +
+                                                  std::to_string(kStartingSupplies));
 
     // A mission is offered only as an unlock of another, starting from the first.
     std::set<std::string> offered{kFirstMissionKey};
@@ -408,8 +410,8 @@ std::vector<std::string> ContentCheck::CheckCampaign(const Origins* origins) {
     }
     for (const std::string& key : MissionDB::baseMissionOrder)
         if (!offered.count(key))
-            errors.AboutMission(key, "mission (" + key + ") is never offered : no unlock from mission " + kFirstMissionKey +
-                             " leads to it");
+            errors.AboutMission(key, "mission (" + key + ") is never offered : no unlock from mission " +
+                                         kFirstMissionKey + " leads to it");
 
     // Whatever the first pack draws, the new player can staff the first mission with it.
     const CardPackConfiguration* pack = CardDB::GetCardPackConfiguration(kInitialPackKey);
@@ -425,10 +427,11 @@ std::vector<std::string> ContentCheck::CheckCampaign(const Origins* origins) {
     }
     if (troops < first->requiredTroopsOnMission())
         errors.AboutPack(kInitialPackKey, std::string("pack recipe (") + kInitialPackKey + ") is sure to give only " +
-                         std::to_string(troops) + " troop(s); a mission takes " +
-                         std::to_string(first->requiredTroopsOnMission()));
+                                              std::to_string(troops) + " troop(s); a mission takes " +
+                                              std::to_string(first->requiredTroopsOnMission()));
     if (leaders == 0)
-        errors.AboutPack(kInitialPackKey, std::string("pack recipe (") + kInitialPackKey + ") is not sure to give a team leader");
+        errors.AboutPack(kInitialPackKey,
+                         std::string("pack recipe (") + kInitialPackKey + ") is not sure to give a team leader");
     return errors.Take();
 }
 
@@ -437,7 +440,7 @@ ContentCheck::Result ContentCheck::Run(const std::string& contentDir, const std:
     JSON_Loader::ResetAllCatalogues();
     std::string art = artDir;
     if (art.empty()) art = (fs::path(contentDir).parent_path() / "art").string();
-    if (fs::path(contentDir).filename().empty())  // a trailing slash
+    if (fs::path(contentDir).filename().empty()) // a trailing slash
         art = (fs::path(contentDir).parent_path().parent_path() / "art").string();
     ContentImages::SetArtDir(art);
     auto previousImageCheck = CardDB::imageExists;

@@ -13,7 +13,6 @@ Utility::ConditionalDebug MissionDB::DEBUG_MISSIONDB_JSON{false, "MissionDB_JSON
 const std::vector<std::string> MissionDB::keysRequiredAll = {"id", "title", "type", "graphic", "description"};
 std::map<std::string, std::shared_ptr<BaseMission>> MissionDB::allBaseMissions;
 std::vector<std::string> MissionDB::baseMissionOrder;
-MissionDB::RuntimeHooks MissionDB::runtimeHooks;
 bool MissionDB::_initialized = false;
 
 namespace {
@@ -38,7 +37,7 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
 
 void MissionDB::InitDB() {
     Utility::ConditionalDebugLog(DEBUG_MISSIONS, "Initializing MissionDB");
-    if (runtimeHooks.initPlayerMissions) runtimeHooks.initPlayerMissions();
+    InitPlayerMissions();
     _initialized = true;
 }
 
@@ -117,6 +116,9 @@ std::shared_ptr<BaseMission> MissionDB::ParseJSONObjectListOneLineToMissions(con
     for (const std::string& required : keysRequiredAll) {
         if (!Utility::ContainsNonEmptyValueForKey(dict, required)) {
             Utility::DebugWarning("  " + label + "  -- mission : is missing key for : " + required);
+            anyMissing = true;
+        } else if (Utility::ContainsOnlyBlanksForKey(dict, required)) {
+            Utility::DebugWarning("  " + label + "  -- mission : has only blanks for : " + required);
             anyMissing = true;
         }
     }

@@ -9,9 +9,11 @@
 
 #include "content/BaseMission.h"
 #include "core/Utility.h"
-#include "state/GuidDictionary.h"
 
 namespace korvane {
+
+template <class T>
+class GuidDictionary;
 
 // The mission catalogue and (runtime side) the player's missions and offers.
 class MissionDB {
@@ -55,13 +57,6 @@ public:
     // Empties the catalogue and clears the init flag (tests, tools).
     static void ResetCatalogue();
 
-    // Where the catalogue hands over to the player's side (src/rules sets it):
-    //  initPlayerMissions - InitDB: create the player's mission collection when missing.
-    struct RuntimeHooks {
-        std::function<void()> initPlayerMissions;
-    };
-    static RuntimeHooks runtimeHooks;
-
     // --- The player's missions ---
     // (runtime side; defined in src/rules)
     using MissionCollection = GuidDictionary<InstanceMission>;
@@ -69,10 +64,8 @@ public:
     // The player's missions, in the store, in the order they were offered.
     static std::shared_ptr<MissionCollection> allInstanceMissions();
     static void allInstanceMissions(const std::shared_ptr<MissionCollection>& value);
-    // Creates the collection empty when the store has none (InitDB's hook).
+    // Creates the collection empty when the store has none (called by InitDB).
     static void InitPlayerMissions();
-    // Points the catalogue's hook at the runtime side (done at start; tests may repeat it).
-    static void InstallRuntimeHooks();
 
     // Inserts or replaces (a replaced mission keeps its place).
     static void UpdateMission(const std::shared_ptr<InstanceMission>& mission);

@@ -40,24 +40,26 @@ void NameDB::ParseJSONObjectListOneLineToNames(const Json& oneLine) {
         Utility::DebugWarning("poorly formed JSON for oneJSONNameDict");
         return;
     }
-    if (Utility::ContainsNonEmptyValueForKey(oneLine, inkey_FirstName)) {
-        bool nameOk = false, genderOk = false;
-        std::string name = Utility::FixForStraySpaces(Utility_JSON::ParseObjectToString(oneLine.at(inkey_FirstName), nameOk));
+    // A name that is not a text, or only blanks, would give troops an empty part of a name.
+    auto readName = [&](const char* key, std::string& name) {
+        if (!Utility::ContainsNonEmptyValueForKey(oneLine, key)) return false;
+        bool ok = false;
+        name = Utility::FixForStraySpaces(Utility_JSON::ParseObjectToString(oneLine.at(key), ok));
+        if (ok && !name.empty()) return true;
+        Utility::DebugWarning(std::string("name left out : ") + key + " is not a name : " +
+                              Utility_JSON::QuoteForWarning(oneLine));
+        return false;
+    };
+    std::string name;
+    if (readName(inkey_FirstName, name)) {
+        bool genderOk = false;
         Gender gender = Gender::Female;
         if (Utility::ContainsNonEmptyValueForKey(oneLine, inkey_Gender))
             gender = ParseObjectToGender(oneLine.at(inkey_Gender), genderOk);
-        if (nameOk && genderOk) AddTroopFirstName(gender, name);
+        if (genderOk) AddTroopFirstName(gender, name);
     }
-    if (Utility::ContainsNonEmptyValueForKey(oneLine, inkey_MiddleInitial)) {
-        bool ok = false;
-        std::string v = Utility_JSON::ParseObjectToString(oneLine.at(inkey_MiddleInitial), ok);
-        if (ok) AddTroopMiddleInitial(Utility::FixForStraySpaces(v));
-    }
-    if (Utility::ContainsNonEmptyValueForKey(oneLine, inkey_LastName)) {
-        bool ok = false;
-        std::string v = Utility_JSON::ParseObjectToString(oneLine.at(inkey_LastName), ok);
-        if (ok) AddTroopLastName(Utility::FixForStraySpaces(v));
-    }
+    if (readName(inkey_MiddleInitial, name)) AddTroopMiddleInitial(name);
+    if (readName(inkey_LastName, name)) AddTroopLastName(name);
 }
 
 void NameDB::AddTroopFirstName(Gender gender, const std::string& name) {

@@ -27,5 +27,6 @@ std::string DeploymentSettings::TermsOfServiceUrl() {
     return FromEnvironment("KORVANE_TERMS_URL", "https://ostrel.games/terms");
 }
 std::string DeploymentSettings::FaqUrl() { return FromEnvironment("KORVANE_FAQ_URL", "https://ostrel.games/korvane/faq"); }
+std::string DeploymentSettings::InstallerPackageName() { return FromEnvironment("KORVANE_INSTALLER", ""); }
 
 } // namespace korvane

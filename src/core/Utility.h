@@ -121,6 +121,8 @@ public:
 
     // Present, not null, and not the empty string (blanks, 0 and false all count).
     static bool ContainsNonEmptyValueForKey(const nlohmann::ordered_json& dictionary, const std::string& key);
+    // A text of white space only (not the empty text): a name or key that shows nothing.
+    static bool ContainsOnlyBlanksForKey(const nlohmann::ordered_json& dictionary, const std::string& key);
 
     // Exact member name (letter case included, no trimming), or the fallback.
     template <class E>

@@ -375,4 +375,12 @@ bool Utility::ContainsNonEmptyValueForKey(const Json& dictionary, const std::str
     return true;
 }
 
+bool Utility::ContainsOnlyBlanksForKey(const Json& dictionary, const std::string& key) {
+    if (!dictionary.is_object()) return false;
+    auto it = dictionary.find(key);
+    if (it == dictionary.end() || !it->is_string()) return false;
+    const std::string& text = it->get_ref<const std::string&>();
+    return !text.empty() && FixForStraySpaces(text).empty();
+}
+
 } // namespace korvane

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
 
 #include "BuildInfo.h"
+#include "core/DeploymentSettings.h"
 #include "core/GlobalSettings.h"
 
 namespace korvane {
@@ -74,8 +74,7 @@ std::string Utility_Platform::GetAppVersion() { return KORVANE_VERSION_TEXT; }
 
 std::string Utility_Platform::GetInstallerPackageName() {
     // A desktop install has no store; a packager may say which one it came from.
-    const char* v = std::getenv("KORVANE_INSTALLER");
-    return v ? std::string(v) : std::string();
+    return DeploymentSettings::InstallerPackageName();
 }
 
 int Utility_Platform::GetAndroidSDKLevel() {

@@ -20,9 +20,7 @@ constexpr CardType kAllCardTypes[] = {CardType::INVALID, CardType::Troop,     Ca
 
 UserData* Store() { return UserDataManager::UserDataInstance(); }
 
-void MarkDirty() {
-    if (UserData* store = Store()) store->SetUserDataDirty();
-}
+void MarkDirty() { CardDB::MarkStoreDirty(); }
 
 // The collection in the store, created there when the store lacks it, so that a move never
 // loses a card for want of a collection.
@@ -83,8 +81,8 @@ std::vector<std::shared_ptr<InstanceCard>> AvailableOfType(CardType t, bool lead
 }
 
 // Whether the per-type indexes were built from the collections as they are now, with the
-// catalogue loaded. The index is also brought up to date on first use, so that it never
-// depends on the order in which the catalogue's hooks and this file were set up.
+// catalogue loaded. The index is also brought up to date on first use, so that it does not
+// depend on whether the store or the catalogue came first.
 // It belongs to one store: another store (a fresh game, a test) needs its own, even one made
 // where the last was freed (so the store is told by its id, not its address).
 bool gIndexCurrent = false;
@@ -98,13 +96,6 @@ uint64_t StoreId() {
 void EnsureIndex() {
     if (!gIndexCurrent || gIndexStore != StoreId()) CardDB::RebuildMyCardsByType();
 }
-
-// Installed as soon as this part of the library is linked in; CardRecordKinds::Register
-// installs them again at start, after every static of the catalogue is set up.
-const bool kHooksInstalled = [] {
-    CardDB::InstallRuntimeHooks();
-    return true;
-}();
 
 } // namespace
 
@@ -147,14 +138,11 @@ void CardDB::pendingRewardPacks(const std::shared_ptr<PackList>& value) {
     if (UserData* s = Store()) s->setCards_pendingRewardPacks(value);
 }
 
-void CardDB::InstallRuntimeHooks() {
-    runtimeHooks.initPlayerCollections = [] { InitPlayerCollections(); };
-    runtimeHooks.rebuildPlayerIndex = [] { RebuildMyCardsByType(); };
-    runtimeHooks.markStoreDirty = [] { MarkDirty(); };
+void CardDB::MarkStoreDirty() {
+    if (UserData* store = Store()) store->SetUserDataDirty();
 }
 
 void CardDB::InitPlayerCollections() {
-    (void)kHooksInstalled;
     if (Store()) {
         Unrevealed();
         Alive();

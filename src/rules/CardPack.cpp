@@ -7,6 +7,7 @@
 #include "core/Utility_JSON.h"
 #include "rules/InstanceCard.h"
 #include "state/Player.h"
+#include "state/GuidDictionary.h"
 
 namespace korvane {
 

@@ -14,7 +14,6 @@ void CardRecordKinds::Register() {
     RecordKinds::RegisterDictionary<InstanceCard>(RecordKinds::kCardDictionaryTypeName, true);
     RecordKinds::RegisterList<CardPack>(RecordKinds::kCardPackListTypeName, true);
     UserData::SetAfterLoadHook([] { CardDB::UpdateIndexesForUpdatedCards(); });
-    CardDB::InstallRuntimeHooks();
 }
 
 namespace {

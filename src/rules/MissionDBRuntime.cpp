@@ -39,8 +39,6 @@ void MissionDB::allInstanceMissions(const std::shared_ptr<MissionCollection>& va
 
 void MissionDB::InitPlayerMissions() { EnsureMissions(); }
 
-void MissionDB::InstallRuntimeHooks() { runtimeHooks.initPlayerMissions = [] { MissionDB::InitPlayerMissions(); }; }
-
 void MissionDB::UpdateMission(const std::shared_ptr<InstanceMission>& mission) {
     if (!mission) return;
     auto missions = EnsureMissions();

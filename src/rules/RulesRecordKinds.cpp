@@ -16,7 +16,6 @@ void RulesRecordKinds::Register() {
     // kept aside instead. A replicator list that is not a list reads as empty.
     RecordKinds::RegisterDictionary<InstanceMission>(RecordKinds::kMissionDictionaryTypeName, true);
     RecordKinds::RegisterList<Replicator>(RecordKinds::kReplicatorListTypeName, false);
-    MissionDB::InstallRuntimeHooks();
     ReplicatorDB::InstallRuntimeHooks();
 }
 

@@ -1,4 +1,5 @@
 #include "sim/RunRecord.h"
+#include "core/Utility_JSON.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +26,7 @@ std::string RunRecord::ToJSON() const {
 }
 
 bool RunRecord::FromJSON(const std::string& text, RunRecord& out) {
-    Json j = Json::parse(text, nullptr, false);
+    Json j = Utility_JSON::ParseOrDiscarded(text);
     if (!j.is_object()) return false;
     try {
         RunRecord r;

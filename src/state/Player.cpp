@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-#include "content/CardDB.h"
-#include "content/MissionDB.h"
-#include "core/Utility.h"
-#include "rules/CardPack.h"
-#include "rules/DaysPlayed.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
 
@@ -23,9 +18,7 @@ Player::Player() {
         gCurrent = this;
         _registered = true;
     }
-    // A player made after a save was read keeps that save's calendar; wiping it would lose
-    // every day survived.
-    if (!daysPlayed()) setDaysPlayed(std::make_shared<DaysPlayed>());
+    EnsureDaysPlayed();
 }
 
 Player::~Player() {
@@ -80,33 +73,10 @@ std::shared_ptr<DaysPlayed> Player::daysPlayed() const {
 void Player::setDaysPlayed(const std::shared_ptr<DaysPlayed>& value) {
     if (UserData* s = Store()) s->setThePlayer_daysPlayed(value);
 }
-int Player::daysSurvived() const {
-    auto days = daysPlayed();
-    return days ? days->daysSinceFirstPlay() : 0;
-}
 
 void Player::SpendSupplies(int64_t spendCount) { setSupplies(std::max<int64_t>(0, supplies() - spendCount)); }
 void Player::GrantSupplies(int32_t grantCount) { setSupplies(supplies() + grantCount); }
 void Player::CreditKorvaneKilled() { setKorvanesKilled(korvanesKilled() + 1); }
 void Player::CreditMissionCompleted() { setMissionsCompleted(missionsCompleted() + 1); }
-
-bool Player::GrantInitialPackAndMission() {
-    if (grantedInitialPack()) return true;
-    // Both halves or neither: a grant without its mission (or cards) could never be
-    // completed later, and granting the cards again would double them.
-    const CardPackConfiguration* recipe = CardDB::GetCardPackConfiguration(kInitialPackKey);
-    if (recipe == nullptr || !MissionDB::BaseMissionExists(kInitialMissionKey)) {
-        Utility::DebugWarning(std::string("GrantInitialPackAndMission : the content lacks ") +
-                              (recipe == nullptr ? std::string("the pack recipe ") + kInitialPackKey
-                                                 : std::string("the mission ") + kInitialMissionKey) +
-                              "; nothing granted yet");
-        return false;
-    }
-    auto pack = CardPack::AssembleCardPack(recipe);
-    for (const Guid& id : pack->cardsRemainingInPack) CardDB::MoveFromUnrevealedToMyCards_alive(id);
-    MissionDB::FakeCreateAPossibleOfferedMission(kInitialMissionKey);
-    setGrantedInitialPack(true);
-    return true;
-}
 
 } // namespace korvane

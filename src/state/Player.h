@@ -56,6 +56,8 @@ private:
     struct ViewOnly {};
     explicit Player(ViewOnly) {}
     static UserData* Store();
+    // Stores a fresh days-played record when the store has none.
+    void EnsureDaysPlayed();
     bool _registered = false;
 };
 

@@ -1,14 +1,15 @@
 // The game binary itself, as `make play` and the screenshot mode run it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -19,16 +20,14 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunGame(const std::string& args) {
-    RunResult r;
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy \"") + KORVANE_APP_PATH + "\" " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), int(buf.size()), p)) r.output += buf.data();
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+RunResult RunGame(const std::vector<std::string>& args) {
+    korvane::test_support::ChildCommand command;
+    command.argv = {KORVANE_APP_PATH};
+    command.argv.insert(command.argv.end(), args.begin(), args.end());
+    command.environment["SDL_AUDIODRIVER"] = "dummy";
+    command.mergeStderr = true;
+    auto result = korvane::test_support::RunChild(command);
+    return {result.exitCode, result.out};
 }
 
 // Width and height from a PNG's header, or zeros when it is not one.
@@ -44,13 +43,7 @@ std::pair<uint32_t, uint32_t> PngSize(const std::string& path) {
 
 class GameBinary : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("korvane-app-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    korvane::test_files::ScopedTempDir dir{"app"};
 };
 
 } // namespace
@@ -58,7 +51,7 @@ protected:
 TEST_F(GameBinary, ScreenshotModeWritesTheFrameAndLeavesTheSaveBehindInItsDataDir) {
     const fs::path shot = dir / "shot.png";
     const fs::path data = dir / "data";
-    RunResult r = RunGame("--screenshot " + shot.string() + " --after 1.5 --data-dir " + data.string());
+    RunResult r = RunGame({"--screenshot", shot.string(), "--after", "1.5", "--data-dir", data.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(PngSize(shot.string()), std::make_pair(720u, 1280u));
     // The first run granted the first pack, and that was saved.
@@ -69,7 +62,7 @@ TEST_F(GameBinary, ScreenshotModeWritesTheFrameAndLeavesTheSaveBehindInItsDataDi
 TEST_F(GameBinary, ATimedRunSaysWhenItsFirstFrameIsPresentedAndQuitsCleanly) {
     const fs::path data = dir / "data";
     // Enough frames for the launch to load the save and make the first grant.
-    RunResult r = RunGame("--bypass-splash --frames 120 --data-dir " + data.string());
+    RunResult r = RunGame({"--bypass-splash", "--frames", "120", "--data-dir", data.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     size_t at = r.output.find("first frame presented\n");
     ASSERT_NE(at, std::string::npos) << r.output;
@@ -79,19 +72,19 @@ TEST_F(GameBinary, ATimedRunSaysWhenItsFirstFrameIsPresentedAndQuitsCleanly) {
 
 TEST_F(GameBinary, RefusesWhatItCannotUse) {
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         bool accepted;
     } cases[] = {
-        {"--version", true},
-        {"--content-dir " + (dir / "missing").string(), false},
-        {"--after -3 --screenshot " + (dir / "x.png").string(), false},
-        {"--no-such-flag", false},
-        {"--frames 0", false},
+        {{"--version"}, true},
+        {{"--content-dir", (dir / "missing").string()}, false},
+        {{"--after", "-3", "--screenshot", (dir / "x.png").string()}, false},
+        {{"--no-such-flag"}, false},
+        {{"--frames", "0"}, false},
     };
     for (const auto& c : cases) {
         RunResult r = RunGame(c.args);
-        EXPECT_EQ(r.exitCode == 0, c.accepted) << c.args << "\n" << r.output;
+        EXPECT_EQ(r.exitCode == 0, c.accepted) << ::testing::PrintToString(c.args) << "\n" << r.output;
     }
     EXPECT_FALSE(fs::exists(dir / "x.png"));
-    EXPECT_NE(RunGame("--version").output.find("korvane "), std::string::npos);
+    EXPECT_NE(RunGame({"--version"}).output.find("korvane "), std::string::npos);
 }

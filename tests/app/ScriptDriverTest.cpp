@@ -1,14 +1,12 @@
 // The game played from a script, as the end-to-end tests and the gallery drive it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -21,28 +19,19 @@ struct Played {
 
 class ScriptedGame : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("korvane-script-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    korvane::test_files::ScopedTempDir dir{"script"};
 
-    Played Play(const std::string& script, const std::string& extra = "") {
+    Played Play(const std::string& script, const std::vector<std::string>& extra = {}) {
         const fs::path file = dir / "story.kvs";
-        std::ofstream(file) << script;
-        std::string cmd = std::string("SDL_AUDIODRIVER=dummy \"") + KORVANE_APP_PATH + "\" --script \"" + file.string() +
-                          "\" --clock 2026-12-24T10:00:00Z --artifacts \"" + (dir / "artifacts").string() + "\" " +
-                          extra + " 2>&1";
-        Played r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::array<char, 512> buf{};
-        while (fgets(buf.data(), int(buf.size()), p)) r.output += buf.data();
-        int status = pclose(p);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        korvane::test_files::WriteFile(file, script);
+        korvane::test_support::ChildCommand command;
+        command.argv = {KORVANE_APP_PATH, "--script", file.string(), "--clock", "2026-12-24T10:00:00Z", "--artifacts",
+                        (dir / "artifacts").string()};
+        command.argv.insert(command.argv.end(), extra.begin(), extra.end());
+        command.environment["SDL_AUDIODRIVER"] = "dummy";
+        command.mergeStderr = true;
+        korvane::test_support::ChildResult run = korvane::test_support::RunChild(command);
+        return Played{run.exitCode, run.out};
     }
 };
 
@@ -51,7 +40,7 @@ protected:
 TEST_F(ScriptedGame, AScriptThatRunsToItsEndExitsZeroWithOneClosingLine) {
     // The short launch: the save has loaded and the first grant been made within half a second.
     Played r = Play("wait 0.5\nclock +25h\nbackground 2m\nexpect store key_player_GrantedInitialPack True\nwait 1s\n",
-                    "--bypass-splash");
+                    {"--bypass-splash"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("story.kvs: ok, 91 frames"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("CPU per frame median"), std::string::npos) << r.output;
@@ -71,7 +60,7 @@ TEST_F(ScriptedGame, AFailingLineSaysWhatWasExpectedAndWhatWasThereAndKeepsAPict
 
 TEST_F(ScriptedGame, ABadScriptExitsTwoBeforeAnythingRuns) {
     const fs::path data = dir / "data";
-    Played r = Play("wait 1\nwait-until modal eNoSuchScreen\n", "--data-dir \"" + data.string() + "\"");
+    Played r = Play("wait 1\nwait-until modal eNoSuchScreen\n", {"--data-dir", data.string()});
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("story.kvs:2:"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(data)) << "nothing of the game may have run";

@@ -12,6 +12,8 @@
 #include "core/GlobalSettings.h"
 #include "core/Paths.h"
 #include "core/Random.h"
+#include "support/GameGlobals.h"
+#include "support/TestFiles.h"
 
 namespace korvane::testing_audio {
 
@@ -20,19 +22,14 @@ namespace korvane::testing_audio {
 class AudioFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Random::Seed(20261223);
-        _dir = std::filesystem::temp_directory_path() /
-               ("korvane_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
+        test_support::ResetGameGlobals(test_support::kTestSeed);
         Paths::SetPersistentDataDir(_dir.string());
         AudioSettings::Reload();
     }
     void TearDown() override {
-        GlobalSettings::ResetToShipping();
+        test_support::ResetGameGlobals(test_support::kTestSeed);
         Paths::SetPersistentDataDir("");
         AudioSettings::Reload();
-        std::filesystem::remove_all(_dir);
     }
 
     // An audio system on a silent backend that accepts made-up file names; every clip 1 s.
@@ -50,7 +47,8 @@ protected:
     // Frames of 1/60 s through both players of sound.
     static void RunFrames(AudioSystem& system, int frames, PlaylistPlayer* player = nullptr);
 
-    std::filesystem::path _dir;
+    test_files::ScopedTempDir _scratch{"audio"};
+    const std::filesystem::path _dir = _scratch.path();
 };
 
 } // namespace korvane::testing_audio

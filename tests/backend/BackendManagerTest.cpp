@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <chrono>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,6 +17,8 @@
 #include "core/LogCapture.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
+#include "support/ScopedEnvironment.h"
+#include "support/GameGlobals.h"
 
 namespace korvane {
 namespace {
@@ -39,7 +45,7 @@ private:
 class BackendManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalSettings::ResetToShipping();
+        test_support::ResetGameGlobals(test_support::kTestSeed);
         service = std::make_shared<InMemoryBackendService>();
         service->titleDataByTitle["korvane"] = {
             {"privacyPolicyURL", "https://policy"},
@@ -54,7 +60,7 @@ protected:
     void TearDown() override {
         manager.reset();
         udm.reset();
-        GlobalSettings::ResetToShipping();
+        test_support::ResetGameGlobals(test_support::kTestSeed);
     }
 
     void MakeManager() {
@@ -282,9 +288,7 @@ TEST_F(BackendManagerTest, RefreshErrorKeepsTheStoreAndAllowsALaterRefresh) {
 }
 
 TEST_F(BackendManagerTest, WithoutABackendAddressEveryAttemptFailsAndIsRetried) {
-    const char* saved = std::getenv("KORVANE_BACKEND_URL");
-    std::string savedValue = saved ? saved : "";
-    unsetenv("KORVANE_BACKEND_URL");
+    test_support::ScopedEnvironment noBackend("KORVANE_BACKEND_URL", std::nullopt);
     udm->LoadLocalSave();
     const int64_t supplies = store().thePlayer_supplies();
     LogCapture log;
@@ -309,7 +313,36 @@ TEST_F(BackendManagerTest, WithoutABackendAddressEveryAttemptFailsAndIsRetried) 
     EXPECT_TRUE(manager->keepTryingToLoginRunning());
     EXPECT_FALSE(manager->loggedIn());
     EXPECT_EQ(store().thePlayer_supplies(), supplies);
-    if (saved) setenv("KORVANE_BACKEND_URL", savedValue.c_str(), 1);
+}
+
+// With every debug line on, a login against a set address and saves under a set key: the
+// title id is written (it names the game, no secret), the address and the key never are.
+TEST_F(BackendManagerTest, TheSaveKeyAndTheBackendAddressAreNeverLogged) {
+    const std::string key = "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=";
+    test_support::ScopedEnvironment address("KORVANE_BACKEND_URL", "http://127.0.0.1:9/hidden-backend-path");
+    test_support::ScopedEnvironment saveKey("KORVANE_SAVE_KEY", key);
+    GlobalSettings::ALLOW_DEBUG_LOGS = true;
+    LogCapture log;
+    udm->LoadLocalSave();
+    store().setThePlayer_supplies(store().thePlayer_supplies() + 1);
+    udm->SaveLocalSave();
+    manager = std::make_unique<BackendManager>();
+    Frame();
+    for (int i = 0; i < 600 && manager->loginRequestInProgress(); ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(manager->loginRequestInProgress());
+    EXPECT_FALSE(manager->loggedIn());
+    EXPECT_TRUE(log.HasInfo("OSTREL :: BackendManager :: RequestLogin : TitleId : korvane"));
+    std::vector<std::string> lines = log.warnings();
+    for (const auto& info : log.infos()) lines.push_back(info);
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("hidden-backend-path"), std::string::npos) << line;
+        EXPECT_EQ(line.find("127.0.0.1:9"), std::string::npos) << line;
+        EXPECT_EQ(line.find(key), std::string::npos) << line;
+        EXPECT_EQ(line.find(key.substr(0, 12)), std::string::npos) << line;
+    }
 }
 
 TEST_F(BackendManagerTest, OnlyOneManagerIsRegistered) {

@@ -131,6 +131,18 @@ TEST(BackendProtocol, WrongServerAnswersAreRefused) {
     EXPECT_EQ(ok->at("faqURL"), "u");
 }
 
+// An answer (or a request to the reference server) nested far deeper than the stack allows to
+// walk, in front of one more key, overflowed the stack inside the parse; it is refused instead.
+TEST(BackendProtocol, DeeplyNestedBodiesAreRefusedNotFollowed) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string reason;
+    EXPECT_FALSE(BackendProtocol::DecodeLoginResult(R"({"titleData":)" + deep + R"(,"playerId":"P"})", reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(BackendProtocol::DecodeTitleDataResult(R"({"titleData":{"a":)" + deep + R"(},"b":1})", reason));
+    EXPECT_EQ(BackendProtocol::DecodeErrorMessage(R"({"x":)" + deep + R"(,"error":"busy"})", 503), "HTTP 503: busy");
+    EXPECT_FALSE(BackendProtocol::DecodeLoginRequest(R"({"customId":)" + deep + R"(,"titleId":"korvane"})", reason));
+}
+
 TEST(BackendProtocol, ErrorMessagesCarryTheStatus) {
     EXPECT_EQ(BackendProtocol::DecodeErrorMessage(BackendProtocol::EncodeError("account not found"), 404),
               "HTTP 404: account not found");

@@ -15,6 +15,9 @@
 #include "core/Utility_Platform.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
+#include "support/ScopedEnvironment.h"
+#include "support/GameGlobals.h"
+#include "support/TestFiles.h"
 
 namespace korvane {
 namespace {
@@ -35,23 +38,21 @@ std::string AboveApp(int partIndex) {
 class VersionGateStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalSettings::ResetToShipping();
+        test_support::ResetGameGlobals(test_support::kTestSeed);
         VersionManager::ForgetWarnings();
-        std::string pattern = (fs::temp_directory_path() / "korvane-version-XXXXXX").string();
-        dir = mkdtemp(pattern.data()) ? pattern : std::string();
         udm = std::make_unique<UserDataManager>(dir);
         udm->SetSaveOnWorker(false);
         udm->LoadLocalSave();
     }
     void TearDown() override {
         udm.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        test_support::ResetGameGlobals(test_support::kTestSeed);
     }
     UserData& store() { return udm->theUserData(); }
 
     ScopedManualClock clock;
-    std::string dir;
+    test_files::ScopedTempDir scratch{"version"};
+    std::string dir = scratch.path().string();
     std::unique_ptr<UserDataManager> udm;
 };
 
@@ -140,20 +141,15 @@ TEST(VersionStoreLink, AmazonFormOnlyForAmazonInstallsOrWhenForced) {
         {"com.amazon.venezia", false, "amzn://apps/android?p="},
         {nullptr, true, "amzn://apps/android?p="},
     };
-    const char* saved = std::getenv("KORVANE_INSTALLER");
-    const std::string savedValue = saved ? saved : "";
+    test_support::ScopedGameGlobals globals;
+    test_support::ScopedEnvironment installer("KORVANE_INSTALLER", std::nullopt);
     for (const auto& c : cases) {
-        if (c.installer) setenv("KORVANE_INSTALLER", c.installer, 1);
-        else unsetenv("KORVANE_INSTALLER");
+        installer.Set(c.installer ? std::optional<std::string>(c.installer) : std::nullopt);
         GlobalSettings::FORCE_AMAZON_DOWNLOAD = c.forceAmazon;
         Utility_Platform::ResetCaches();
         EXPECT_EQ(VersionManager::StoreURL(), c.prefix + DeploymentSettings::ApplicationId())
             << (c.installer ? c.installer : "(none)") << " force=" << c.forceAmazon;
     }
-    GlobalSettings::ResetToShipping();
-    if (saved) setenv("KORVANE_INSTALLER", savedValue.c_str(), 1);
-    else unsetenv("KORVANE_INSTALLER");
-    Utility_Platform::ResetCaches();
 }
 
 TEST(ClientVersionManagerTest, QuotesTheVersionLogAndStaysSingle) {

@@ -6,6 +6,10 @@
 #include "content/CardDB.h"
 #include "core/LogCapture.h"
 #include "core/Utility_JSON.h"
+#include "state/GuidDictionary.h"
+#include "state/UserData.h"
+#include "state/UserDataManager.h"
+#include "support/TestFiles.h"
 
 using namespace korvane;
 using korvane::testing::CatalogueTest;
@@ -164,13 +168,18 @@ TEST_F(CardCatalogue, MissingKeysAreAllReportedBeforeTheRejection) {
         {R"({"ID":"t","CardType":"Troop","Asset":"","Suit":"Tank","Low Value":5})",
          {"  (bValidateData-needed)  -- card of type : Troopis missing key for : Asset",
           "  (bValidateData-needed)  -- card of type : Troopis missing key for : High Value"}},
+        // Blanks alone would be trimmed to an empty key.
+        {R"({"ID":"  ","CardType":"Tool","Asset":"a","Low Value":5})",
+         {"  (bValidateData-needed)  -- card of type : Tool has only blanks for : ID",
+          "  (bValidateData-needed)  -- card of type : Tool has only blanks for : ID"}},
     };
     for (const auto& c : cases) {
         LogCapture log;
         EXPECT_EQ(Parse(c.json), nullptr) << c.json;
         std::vector<std::string> missing;
         for (const auto& w : log.warnings())
-            if (w.find("is missing key for") != std::string::npos) missing.push_back(w);
+            if (w.find("is missing key for") != std::string::npos || w.find("has only blanks for") != std::string::npos)
+                missing.push_back(w);
         EXPECT_EQ(missing, c.missing) << c.json;
         EXPECT_TRUE(log.HasWarning("-- Parse Failed -- : (bValidateData-needed) : missing keys")) << c.json;
     }
@@ -272,27 +281,38 @@ TEST_F(CardCatalogue, RequiredKeyListsByType) {
     EXPECT_EQ(CardDB::ExpectedKeysForCardType(CardType::INVALID), all);
 }
 
-TEST_F(CardCatalogue, InitRunsOnceAndCallsTheRuntimeSide) {
-    // SetUp has already run InitDB; a second run must not register the code recipes again
-    // or call the runtime side again.
-    int collections = 0, rebuilds = 0;
-    CardDB::runtimeHooks.initPlayerCollections = [&] { ++collections; };
-    CardDB::runtimeHooks.rebuildPlayerIndex = [&] { ++rebuilds; };
-    CardDB::InitDB();
-    EXPECT_EQ(collections, 0);
-    JSON_Loader::ResetAllCatalogues();
-    CardDB::InitDB();
-    CardDB::NotifyBaseCardsLoaded();
-    EXPECT_EQ(collections, 1);
-    EXPECT_EQ(rebuilds, 2);
-    EXPECT_TRUE(CardDB::baseCardsLoaded());
-    EXPECT_EQ(CardDB::baseCardsByType.size(), 7u);
-    CardDB::runtimeHooks = {};
+// The catalogue sets up the player's side itself: InitDB makes the collections in the store,
+// adding a card marks the store changed.
+TEST_F(CardCatalogue, InitSetsUpThePlayersCollectionsOnceAndCardsMarkTheStore) {
+    test_files::ScopedTempDir dir("catalogue");
+    {
+        UserDataManager manager(dir.path().string());
+        manager.SetSaveOnWorker(false);
+        manager.LoadLocalSave();
+        UserData& store = manager.theUserData();
+        JSON_Loader::ResetAllCatalogues();
+        CardDB::InitDB();
+        auto alive = store.cards_myCards_alive();
+        ASSERT_NE(alive, nullptr);
+        for (const auto& held : {store.cards_unrevealedCards(), store.cards_myCards_demolished(),
+                                 store.cards_ashgridCards()})
+            EXPECT_NE(held, nullptr);
+        EXPECT_NE(store.cards_pendingRewardPacks(), nullptr);
+        EXPECT_EQ(CardDB::baseCardsByType.size(), 7u);
+        // A second run changes nothing, not even the collections.
+        CardDB::InitDB();
+        EXPECT_EQ(store.cards_myCards_alive(), alive);
+        CardDB::NotifyBaseCardsLoaded();
+        EXPECT_TRUE(CardDB::baseCardsLoaded());
+
+        manager.SaveLocalSave();
+        ASSERT_FALSE(store.userDataDirty());
+        CardDB::UpdateBaseCard(Parse(R"({"ID":"s","CardType":"Story","Asset":"a"})"));
+        EXPECT_TRUE(store.userDataDirty());
+    }
 }
 
-TEST_F(CardCatalogue, AddedCardsMarkTheStoreAndDevelopmentBuildsCheckFrontImages) {
-    int dirty = 0;
-    CardDB::runtimeHooks.markStoreDirty = [&] { ++dirty; };
+TEST_F(CardCatalogue, DevelopmentBuildsCheckFrontImages) {
     CardDB::imageExists = [](const std::string& name) { return name == "known"; };
     struct Case {
         bool development;
@@ -306,9 +326,7 @@ TEST_F(CardCatalogue, AddedCardsMarkTheStoreAndDevelopmentBuildsCheckFrontImages
         EXPECT_EQ(log.HasWarning(std::string("Card in CardDB with missing front image : ") + c.asset), c.warned)
             << c.development << " " << c.asset;
     }
-    EXPECT_EQ(dirty, 3);
     GlobalSettings::ResetToShipping();
-    CardDB::runtimeHooks = {};
 }
 
 TEST_F(CardCatalogue, DefaultImageLookupSearchesTheArtFolder) {

@@ -159,6 +159,19 @@ TEST_F(ContentChecks, EachKindOfFaultIsReported) {
          },
          {"warning: cards.json: card (drone) High Value 2 is below its Low Value 5",
           "warning: cards.json: card (rifle_plan) is a schematic without its replication time (Low Value)"}},
+        {"names made only of blanks",
+         [](const FixtureCopy& f) {
+             f.Edit("cards.json", [](Json& j) { CardById(j, "rifle")["BaseName"] = "   "; });
+             f.Edit("missions.json", [](Json& j) { MissionById(j, "2")["title"] = " "; });
+             f.Edit("names.json", [](Json& j) { j["Names"].push_back({{"Last", "  "}}); });
+         },
+         {R"(warning: names.json: name left out : Last is not a name : {"Last":"  "})",
+          "warning: cards.json: !!! Stray whitespace in data for card (rifle) : key (BaseName) : '   '",
+          "warning: cards.json: card (rifle) BaseName has only blanks : its copies show no name",
+          "warning: missions.json:   2  -- mission : has only blanks for : title",
+          "warning: missions.json: -- Parse Failed -- : 2 : missing keys",
+          R"(warning: missions.json: Parsed Mission - Failed : Failed to create mission for JSON object : {"id":2,"title":" ","campaign":"camp","type":"Recon","graphic":"mission_road","description":"Nothing moves on the road.","supply_requirements":10,"travel_time":30,"distance":4,"encounter_chance":"0","combat_table":"none","combat_hidden_count":0,"rewards":"loot_drip_low","mission_unlock_success":"","mission_unlock_failure":""})",
+          "error: missions.json: mission (1) mission_unlock_success names a mission that does not exist : '2'"}},
         {"no supplies crate",
          [](const FixtureCopy& f) {
              f.Edit("cards.json", [](Json& j) { CardById(j, "mre_crate")["ID"] = "crate"; });

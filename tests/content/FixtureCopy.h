@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "support/TestFiles.h"
 
 namespace korvane::testing {
 
@@ -15,31 +15,17 @@ namespace korvane::testing {
 class FixtureCopy {
 public:
     explicit FixtureCopy(const std::filesystem::path& source) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _root = std::filesystem::path(::testing::TempDir()) /
-                ("korvane_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                 std::to_string(++Counter()));
-        std::filesystem::remove_all(_root);
-        std::filesystem::create_directories(_root);
-        std::filesystem::copy(source, _root, std::filesystem::copy_options::recursive);
-    }
-    ~FixtureCopy() {
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
+        std::filesystem::copy(source, _root.path(), std::filesystem::copy_options::recursive);
     }
     std::string content() const { return (_root / "content").string(); }
     std::string art() const { return (_root / "art").string(); }
 
     nlohmann::ordered_json Read(const std::string& file) const {
-        std::ifstream in(_root / "content" / file);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return nlohmann::ordered_json::parse(ss.str());
+        return nlohmann::ordered_json::parse(test_files::ReadFile(_root / "content" / file));
     }
     void Write(const std::string& file, const nlohmann::ordered_json& j) const { WriteText(file, j.dump(2)); }
     void WriteText(const std::string& file, const std::string& text) const {
-        std::ofstream out(_root / "content" / file, std::ios::trunc);
-        out << text;
+        test_files::WriteFile(_root / "content" / file, text);
     }
     void Edit(const std::string& file, const std::function<void(nlohmann::ordered_json&)>& change) const {
         auto j = Read(file);
@@ -48,11 +34,7 @@ public:
     }
 
 private:
-    static int& Counter() {
-        static int n = 0;
-        return n;
-    }
-    std::filesystem::path _root;
+    test_files::ScopedTempDir _root{"fixture"};
 };
 
 } // namespace korvane::testing

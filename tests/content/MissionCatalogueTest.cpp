@@ -135,6 +135,17 @@ TEST_F(Missions, MissingKeysAndTheirMessages) {
         EXPECT_EQ(log.warnings(), c.warnings);
     }
     {
+        // Blanks alone are no title, and no key anyone could unlock.
+        LogCapture log;
+        Json e = Entry();
+        e["title"] = " \t ";
+        e["id"] = "  ";
+        EXPECT_EQ(MissionDB::ParseJSONObjectListOneLineToMissions(e), nullptr);
+        EXPECT_EQ(log.warnings(), (std::vector<std::string>{"      -- mission : has only blanks for : id",
+                                                             "      -- mission : has only blanks for : title",
+                                                             "-- Parse Failed -- :    : missing keys"}));
+    }
+    {
         // An id that is not text nor a number.
         LogCapture log;
         Json e = Entry();

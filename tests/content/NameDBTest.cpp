@@ -41,6 +41,16 @@ TEST_F(Names, EntriesFillTheThreeListsIndependently) {
     NameDB::Add_JSON_To_NameDB_AsNames(R"({"Other":[{"Last":"Zed"}]})");
     EXPECT_EQ(NameDB::troopLastNames.size(), 2u);
     EXPECT_TRUE(log.warnings().empty());
+
+    // Only blanks, or not a text: troops would get an empty part of a name.
+    NameDB::Add_JSON_To_NameDB_AsNames(R"([{"First":"  ","Gender":"F","Middle":"\t","Last":["Zed"]}])");
+    EXPECT_EQ(NameDB::troopFirstNames.size(), 2u);
+    EXPECT_EQ(NameDB::troopMiddleInitials.size(), 2u);
+    EXPECT_EQ(NameDB::troopLastNames.size(), 2u);
+    const std::string entry = R"({"First":"  ","Gender":"F","Middle":"\t","Last":["Zed"]})";
+    EXPECT_EQ(log.warnings(), (std::vector<std::string>{"name left out : First is not a name : " + entry,
+                                                         "name left out : Middle is not a name : " + entry,
+                                                         "name left out : Last is not a name : " + entry}));
 }
 
 TEST_F(Names, TroopNamesFollowTheLetterRule) {

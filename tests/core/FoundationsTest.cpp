@@ -12,15 +12,17 @@
 #include "core/Utility.h"
 #include "core/Utility_Assert.h"
 #include "core/Utility_Platform.h"
+#include "support/ScopedEnvironment.h"
+#include "support/GameGlobals.h"
 
 using namespace korvane;
 
 namespace {
 class FoundationsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Random::Seed(20261223); }
+    void SetUp() override { test_support::ResetGameGlobals(test_support::kTestSeed); }
     void TearDown() override {
-        GlobalSettings::ResetToShipping();
+        test_support::ResetGameGlobals(test_support::kTestSeed);
         Utility_Assert::prelog_assert_message = false;
     }
 };
@@ -262,17 +264,17 @@ TEST_F(FoundationsTest, PlatformQueriesAnswerAsADesktop) {
     Utility_Platform::SetScreenSize(720, 1280);
 
     // The installer is read once and kept; the forcing switch wins over it.
-    setenv("KORVANE_INSTALLER", "com.Amazon.Venezia", 1);
-    Utility_Platform::ResetCaches();
-    EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
-    setenv("KORVANE_INSTALLER", "com.android.vending", 1);
-    EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
-    Utility_Platform::ResetCaches();
-    EXPECT_FALSE(Utility_Platform::IsDownloadedFromAmazon());
-    GlobalSettings::FORCE_AMAZON_DOWNLOAD = true;
-    EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
-    unsetenv("KORVANE_INSTALLER");
-    Utility_Platform::ResetCaches();
+    {
+        test_support::ScopedEnvironment installer("KORVANE_INSTALLER", "com.Amazon.Venezia");
+        Utility_Platform::ResetCaches();
+        EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
+        installer.Set("com.android.vending");
+        EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
+        Utility_Platform::ResetCaches();
+        EXPECT_FALSE(Utility_Platform::IsDownloadedFromAmazon());
+        GlobalSettings::FORCE_AMAZON_DOWNLOAD = true;
+        EXPECT_TRUE(Utility_Platform::IsDownloadedFromAmazon());
+    }
 
     // Not Android: no API level, so no runtime permission to ask for.
     EXPECT_FALSE(Utility_Platform::IsAndroidSDKMarshmallowOrAbove());
@@ -282,15 +284,31 @@ TEST_F(FoundationsTest, PlatformQueriesAnswerAsADesktop) {
 }
 
 TEST_F(FoundationsTest, DeploymentValuesTakeTheEnvironmentOnlyWhenSet) {
-    const char* saved = std::getenv("KORVANE_APP_ID");
-    std::string previous = saved ? saved : "";
-    unsetenv("KORVANE_APP_ID");
-    const std::string shipping = DeploymentSettings::ApplicationId();
-    EXPECT_FALSE(shipping.empty());
-    setenv("KORVANE_APP_ID", "", 1);
-    EXPECT_EQ(DeploymentSettings::ApplicationId(), shipping);  // empty counts as unset
-    setenv("KORVANE_APP_ID", "org.example.other", 1);
-    EXPECT_EQ(DeploymentSettings::ApplicationId(), "org.example.other");
-    if (saved) setenv("KORVANE_APP_ID", previous.c_str(), 1);
-    else unsetenv("KORVANE_APP_ID");
+    struct Case {
+        const char* variable;
+        std::string (*value)();
+        bool shipsEmpty;
+    } cases[] = {
+        {"KORVANE_SAVE_KEY", DeploymentSettings::SaveKey, false},
+        {"KORVANE_BACKEND_URL", DeploymentSettings::BackendUrl, true},
+        {"KORVANE_TITLE_ID", DeploymentSettings::TitleId, false},
+        {"KORVANE_APP_ID", DeploymentSettings::ApplicationId, false},
+        {"KORVANE_SUPPORT_EMAIL", DeploymentSettings::SupportEmail, false},
+        {"KORVANE_PRIVACY_URL", DeploymentSettings::PrivacyPolicyUrl, false},
+        {"KORVANE_TERMS_URL", DeploymentSettings::TermsOfServiceUrl, false},
+        {"KORVANE_FAQ_URL", DeploymentSettings::FaqUrl, false},
+        {"KORVANE_INSTALLER", DeploymentSettings::InstallerPackageName, true},
+    };
+    for (const auto& c : cases) {
+        test_support::ScopedEnvironment variable(c.variable, std::nullopt);
+        const std::string shipping = c.value();
+        EXPECT_EQ(shipping.empty(), c.shipsEmpty) << c.variable;
+        variable.Set("");
+        EXPECT_EQ(c.value(), shipping) << c.variable << ": empty counts as unset";
+        variable.Set("deployment value");
+        EXPECT_EQ(c.value(), "deployment value") << c.variable;
+    }
+    // The platform answers from the same setting.
+    test_support::ScopedEnvironment installer("KORVANE_INSTALLER", "com.example.store");
+    EXPECT_EQ(Utility_Platform::GetInstallerPackageName(), "com.example.store");
 }

@@ -4,6 +4,7 @@
 #include "core/GlobalSettings.h"
 #include "core/LogCapture.h"
 #include "core/Utility_Timers.h"
+#include "support/GameGlobals.h"
 
 using namespace korvane;
 
@@ -13,6 +14,7 @@ DateTime Utc(int y, int mo, int d, int h, int mi, int s) { return DateTime::From
 
 class TimeRangeTest : public ::testing::Test {
 protected:
+    test_support::ScopedGameGlobals globals;
     ScopedManualClock clock{Utc(2026, 3, 7, 16, 5, 9)};
 };
 
@@ -245,7 +247,6 @@ TEST_F(TimeRangeTest, ClockReadingsAreTracedOnlyWithBothSwitches) {
         EXPECT_EQ(log.infos(), c.lines) << c.allowLogs << c.timerSwitch;
     }
     Utility_Timers::DEBUG_UTILITY_TIMERS.enableDebug = false;
-    GlobalSettings::ResetToShipping();
 }
 
 TEST(ScopedClocks, AnInnerClockPutsTheOuterOneBack) {

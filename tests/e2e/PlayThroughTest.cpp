@@ -7,12 +7,8 @@
 // (a save from elsewhere, a damaged one).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cstdio>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +16,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -54,10 +53,14 @@ std::vector<Story> Stories() {
     return out;
 }
 
-std::string ArgsOf(const fs::path& script) {
+std::vector<std::string> ArgsOf(const fs::path& script) {
     std::ifstream in(script);
-    std::string line, args;
-    while (std::getline(in, line) && line.rfind("#!", 0) == 0) args += " " + line.substr(2);
+    std::string line;
+    std::vector<std::string> args;
+    while (std::getline(in, line) && line.rfind("#!", 0) == 0) {
+        std::istringstream words(line.substr(2));
+        for (std::string word; words >> word;) args.push_back(word);
+    }
     return args;
 }
 
@@ -67,24 +70,21 @@ struct Played {
 };
 
 Played Play(const fs::path& script, const fs::path& dataDir, const fs::path& artifacts) {
-    std::string cmd = std::string("\"") + KORVANE_APP_PATH + "\" --script \"" + script.string() + "\" --data-dir \"" +
-                      dataDir.string() + "\" --artifacts \"" + artifacts.string() + "\"" + ArgsOf(script) + " 2>&1";
-    Played r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), int(buf.size()), p)) r.output += buf.data();
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    korvane::test_support::ChildCommand command;
+    command.argv = {KORVANE_APP_PATH, "--script", script.string(), "--data-dir", dataDir.string(), "--artifacts",
+                    artifacts.string()};
+    for (const std::string& arg : ArgsOf(script)) command.argv.push_back(arg);
+    command.mergeStderr = true;
+    command.timeout = std::chrono::minutes(5);
+    korvane::test_support::ChildResult run = korvane::test_support::RunChild(command);
+    return Played{run.exitCode, run.out};
 }
 
 class PlayThrough : public ::testing::TestWithParam<Story> {};
 
 TEST_P(PlayThrough, PlaysToTheEnd) {
     const Story& story = GetParam();
-    fs::path work = fs::temp_directory_path() / ("korvane-e2e-" + story.name + "-" + std::to_string(::getpid()));
-    fs::remove_all(work);
+    korvane::test_files::ScopedTempDir work("e2e");
     fs::create_directories(work / "data");
     if (fs::path fixture = kScripts / (story.name + ".data"); fs::is_directory(fixture))
         fs::copy(fixture, work / "data", fs::copy_options::recursive);
@@ -92,7 +92,6 @@ TEST_P(PlayThrough, PlaysToTheEnd) {
         Played r = Play(part, work / "data", fs::path(KORVANE_BINARY_DIR) / "e2e-artifacts");
         ASSERT_EQ(r.exitCode, 0) << part.filename().string() << " did not play to its end:\n" << r.output;
     }
-    fs::remove_all(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, PlayThrough, ::testing::ValuesIn(Stories()),

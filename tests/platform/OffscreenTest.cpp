@@ -18,6 +18,7 @@
 #include "platform/Node.h"
 #include "platform/RichText.h"
 #include "platform/SdlRenderer.h"
+#include "support/ScopedEnvironment.h"
 
 using namespace korvane;
 
@@ -133,11 +134,9 @@ TEST(OffscreenTest, ATypedLabelShowsExactlyTheTextTypedSoFar) {
 // The README's headless run asks for a window on a driver with no display: it must draw with
 // the software renderer into plain memory, not through a GL rasteriser on the CPU.
 TEST(OffscreenTest, AWindowOnADriverWithNoDisplayUsesTheSoftwareRenderer) {
-    const char* before = std::getenv("SDL_VIDEODRIVER");
-    const std::string restore = before ? before : "";
     for (const char* driver : {"offscreen", "dummy"}) {
         SCOPED_TRACE(driver);
-        setenv("SDL_VIDEODRIVER", driver, 1);
+        test_support::ScopedEnvironment videoDriver("SDL_VIDEODRIVER", driver);
         Engine::Config config;
         config.backend = Engine::Backend::eWindow;
         Engine engine(config);
@@ -152,8 +151,6 @@ TEST(OffscreenTest, AWindowOnADriverWithNoDisplayUsesTheSoftwareRenderer) {
         engine.RunFrames(2);
         EXPECT_GT(engine.renderer().rectsFilled + engine.renderer().quadsDrawn, 0u);
     }
-    if (restore.empty()) unsetenv("SDL_VIDEODRIVER");
-    else setenv("SDL_VIDEODRIVER", restore.c_str(), 1);
 
     // Only drivers that show nothing; a real display keeps the accelerated renderer.
     for (const char* name : {"offscreen", "dummy", "OFFSCREEN"})

@@ -304,10 +304,8 @@ TEST_F(CardsTest, ASaveReadBeforeTheCatalogueIsIndexedOnceTheCatalogueIsThere) {
     std::string text = store().SitDownUserData();
     GiveAlive("sergeant");  // in the index of the store being replaced, not in the save
 
-    // The launch may read the save before the content is loaded, and the catalogue's
-    // hand-over may not be set up yet.
+    // The launch may read the save before the content is loaded.
     JSON_Loader::ResetAllCatalogues();
-    CardDB::runtimeHooks = {};
     std::string failure;
     ASSERT_TRUE(store().StandUpUserData(text, &failure)) << failure;
     LoadTestCatalogue();

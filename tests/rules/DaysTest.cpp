@@ -21,14 +21,6 @@ DateTime PlusDays(DateTime d, int days) { return d + TimeSpan(days * kTicksPerDa
 
 class DaysTest : public MissionFixture {
 protected:
-    void SetUp() override {
-        MissionFixture::SetUp();
-        GlobalSettings::ResetToShipping();
-    }
-    void TearDown() override {
-        GlobalSettings::ResetToShipping();
-        MissionFixture::TearDown();
-    }
     std::shared_ptr<DaysPlayed> Record() { return store().thePlayer_daysPlayed(); }
 };
 

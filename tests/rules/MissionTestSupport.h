@@ -53,16 +53,9 @@ class MissionFixture : public RulesFixture {
 protected:
     void SetUp() override {
         RulesFixture::SetUp();
-        MissionDB::InstallRuntimeHooks();
         ReplicatorDB::InstallRuntimeHooks();
-        ReplicatorDB::ResetForTests();
         RulesRecordKinds::Register();
-        InstanceMission::ResetNextMissionLaunchOrder();
         store().setFtue_BypassAll(true);
-    }
-    void TearDown() override {
-        ReplicatorDB::ResetForTests();
-        RulesFixture::TearDown();
     }
 
     // The rules fixture's cards plus the ones above, the combat recipes and `missions`.

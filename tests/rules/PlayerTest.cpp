@@ -21,7 +21,6 @@ class PlayerTest : public RulesFixture {
 protected:
     void SetUp() override {
         RulesFixture::SetUp();
-        MissionDB::InstallRuntimeHooks();
         ReplicatorDB::InstallRuntimeHooks();
         ReplicatorDB::ResetForTests();
         RulesRecordKinds::Register();

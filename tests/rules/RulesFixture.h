@@ -20,6 +20,7 @@
 #include "rules/InstanceCard.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
+#include "support/GameGlobals.h"
 
 namespace korvane::test {
 
@@ -49,13 +50,11 @@ inline const char* kTestCards = R"({"Cards":[
 class RulesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Random::Seed(20261223);
+        test_support::ResetGameGlobals(test_support::kTestSeed);
         static std::atomic<int> counter{0};
         _dataDir = std::filesystem::temp_directory_path() /
                    ("korvane_rules_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::remove_all(_dataDir);
-        JSON_Loader::ResetAllCatalogues();
-        CardDB::InstallRuntimeHooks();
         CardRecordKinds::Register();
         _manager = std::make_unique<UserDataManager>(_dataDir.string());
         ASSERT_TRUE(_manager->registered());
@@ -64,7 +63,7 @@ protected:
 
     void TearDown() override {
         _manager.reset();
-        JSON_Loader::ResetAllCatalogues();
+        test_support::ResetGameGlobals(test_support::kTestSeed);
         std::filesystem::remove_all(_dataDir);
     }
 

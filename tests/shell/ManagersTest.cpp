@@ -22,6 +22,7 @@
 #include "platform/ManagerRoot.h"
 #include "platform/PersistAcrossLoads.h"
 #include "shell/ResourceManager.h"
+#include "support/GameGlobals.h"
 
 using namespace korvane;
 
@@ -31,12 +32,12 @@ struct ShellFixture : ::testing::Test {
     Engine engine;
     Node* root = nullptr;
     void SetUp() override {
-        GlobalSettings::ResetToShipping();
+        test_support::ResetGameGlobals(test_support::kTestSeed);
         root = engine.CreateNode("Managers");
         root->AddComponent<PersistAcrossLoads>();
         root->AddComponent<ManagerRoot>();
     }
-    void TearDown() override { GlobalSettings::ResetToShipping(); }
+    void TearDown() override { test_support::ResetGameGlobals(test_support::kTestSeed); }
     template <class T>
     T* Make(const std::string& name) {
         return engine.CreateNode(name)->AddComponent<T>();

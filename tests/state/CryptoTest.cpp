@@ -6,6 +6,7 @@
 
 #include "core/DeploymentSettings.h"
 #include "state/Utility_Crypto_Encryptor.h"
+#include "support/ScopedEnvironment.h"
 
 using namespace korvane;
 
@@ -112,9 +113,8 @@ TEST(Crypto, SaveKeySettingCanBeOverridden) {
     auto c = Utility_Crypto_Encryptor(kOtherKey).Encrypt("text");
     ASSERT_TRUE(c);
     EXPECT_FALSE(Utility_Crypto_Encryptor::StaticDecrypt(*c).value_or("") == "text");
-    ::setenv("KORVANE_SAVE_KEY", kOtherKey.c_str(), 1);
+    test_support::ScopedEnvironment key("KORVANE_SAVE_KEY", kOtherKey);
     EXPECT_EQ(Utility_Crypto_Encryptor::StaticDecrypt(*c), "text");
-    ::unsetenv("KORVANE_SAVE_KEY");
 }
 
 // The published AES-256-CBC example (NIST SP 800-38A, F.2.5): saves written by the deployed

@@ -13,6 +13,7 @@
 #include "core/GlobalSettings.h"
 #include "core/Random.h"
 #include "state/UserDataManager.h"
+#include "support/GameGlobals.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -70,8 +71,7 @@ bool ReadCounter(int fd, int64_t& out) {
 // A process killed at any moment of a save leaves a save that loads to one of the states it
 // wrote: never a damaged one, never none.
 TEST(SaveCrash, KilledMidSaveAlwaysLeavesAWholeSave) {
-    GlobalSettings::ResetToShipping();
-    Random::Seed(2024);
+    test_support::ScopedGameGlobals globals(2024);
     fs::path dir = fs::temp_directory_path() / ("korvane-crash-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -19,6 +19,7 @@
 #include "rules/Replicator.h"
 #include "rules/RulesRecordKinds.h"
 #include "state/UserDataManager.h"
+#include "support/GameGlobals.h"
 #include "support/TestFiles.h"
 
 using namespace korvane;
@@ -51,8 +52,7 @@ std::vector<std::string> Texts(const Range& r, Get get) {
 class StoredCollections : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalSettings::ResetToShipping();
-        Random::Seed(5);
+        test_support::ResetGameGlobals(5);
         CardRecordKinds::Register();
         RulesRecordKinds::Register();
         _dir = fs::temp_directory_path() / ("korvane-collections-" + std::to_string(::getpid()) + "-" +

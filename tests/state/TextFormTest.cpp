@@ -8,6 +8,7 @@
 #include "core/LogCapture.h"
 #include "core/Random.h"
 #include "state/UserData.h"
+#include "support/GameGlobals.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -16,11 +17,8 @@ namespace {
 
 class TextForm : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GlobalSettings::ResetToShipping();
-        Random::Seed(7);
-        RegisterFakeKinds();
-    }
+    void SetUp() override { RegisterFakeKinds(); }
+    test_support::ScopedGameGlobals _globals{7};
 };
 
 std::string Escape(const std::string& s) { return UserData::EscapeNonSeperators(s, UserData::seperators); }

@@ -20,6 +20,8 @@
 #include "state/UserDataManager.h"
 #include "state/Utility_Crypto_Encryptor.h"
 #include "support/TestFiles.h"
+#include "support/ScopedEnvironment.h"
+#include "support/GameGlobals.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -32,8 +34,7 @@ using korvane::test_files::WriteFile;
 class SaveFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalSettings::ResetToShipping();
-        Random::Seed(3);
+        test_support::ResetGameGlobals(3);
         RegisterFakeKinds();
         _dir = fs::temp_directory_path() / ("korvane-save-" + std::to_string(::getpid()) + "-" + Utility::GetNewUIDString());
         fs::create_directories(_dir);
@@ -41,7 +42,7 @@ protected:
     void TearDown() override {
         _manager.reset();
         fs::remove_all(_dir);
-        GlobalSettings::ResetToShipping();
+        test_support::ResetGameGlobals(3);
     }
     UserDataManager& Manager() {
         if (!_manager) _manager = std::make_unique<UserDataManager>(_dir.string());
@@ -249,11 +250,12 @@ TEST_F(SaveFile, BadKeySettingFallsBackToTheClearFile) {
     m.theUserData().setThePlayer_supplies(9);
     m.SaveLocalSave();
     ASSERT_TRUE(fs::exists(Secure()));
-    ::setenv("KORVANE_SAVE_KEY", "broken", 1);
     LogCapture log;
-    m.theUserData().setThePlayer_supplies(8);
-    m.SaveLocalSave();
-    ::unsetenv("KORVANE_SAVE_KEY");
+    {
+        test_support::ScopedEnvironment brokenKey("KORVANE_SAVE_KEY", "broken");
+        m.theUserData().setThePlayer_supplies(8);
+        m.SaveLocalSave();
+    }
     EXPECT_TRUE(log.HasWarning("Encrypt - Decrypt cycle corrupted data - save in the clear this time"));
     EXPECT_EQ(Files(), std::set<std::string>{UserDataManager::kUnsecureFileLeaf});
     EXPECT_FALSE(m.theUserData().userDataDirty());

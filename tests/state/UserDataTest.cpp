@@ -12,6 +12,7 @@
 #include "core/Utility_Platform.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
+#include "support/GameGlobals.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -19,12 +20,8 @@ using namespace korvane::test;
 namespace {
 class Store : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GlobalSettings::ResetToShipping();
-        Random::Seed(11);
-        RegisterFakeKinds();
-    }
-    void TearDown() override { GlobalSettings::ResetToShipping(); }
+    void SetUp() override { RegisterFakeKinds(); }
+    test_support::ScopedGameGlobals _globals{11};
 };
 
 // A manager over a fresh directory, so that the store's save requests have somewhere to go.

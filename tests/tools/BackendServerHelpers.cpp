@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "backend/HttpBackendClient.h"
+#include "support/ChildProcess.h"
 #include "support/LoopbackSocket.h"
 #include "support/TestFiles.h"
 
@@ -58,46 +59,11 @@ std::string Trim(std::string text) {
 const char* BackendPath() { return KORVANE_BACKEND_PATH; }
 
 CommandResult RunProgram(const std::vector<std::string>& args, int timeoutSeconds) {
-    CommandResult result;
-    // Close-on-exec: only the copies on 1 and 2 reach the child, so a daemon it leaves
-    // behind does not hold the pipes open.
-    int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return result;
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        close(out[0]);
-        close(out[1]);
-        return result;
-    }
-    std::vector<std::string> all = args;
-    auto argv = Argv(all);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    if (rc == 0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-        pollfd p[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-        std::string* into[2] = {&result.output, &result.errors};
-        while ((p[0].fd >= 0 || p[1].fd >= 0) && std::chrono::steady_clock::now() < deadline) {
-            if (poll(p, 2, 100) <= 0) continue;
-            for (int i = 0; i < 2; ++i) {
-                if (p[i].fd < 0 || p[i].revents == 0) continue;
-                char buf[4096];
-                ssize_t n = read(p[i].fd, buf, sizeof buf);
-                if (n <= 0) p[i].fd = -1;
-                else into[i]->append(buf, size_t(n));
-            }
-        }
-        result.exitCode = Reap(pid, deadline);
-    }
-    close(out[0]);
-    close(err[0]);
-    return result;
+    test_support::ChildCommand command;
+    command.argv = args;
+    command.timeout = std::chrono::seconds(timeoutSeconds);
+    test_support::ChildResult run = test_support::RunChild(command);
+    return CommandResult{run.exitCode, run.out, run.err};
 }
 
 CommandResult RunBackend(const std::vector<std::string>& args) {

@@ -1,60 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace fs = std::filesystem;
+#include "support/ChildProcess.h"
+
 using Json = nlohmann::ordered_json;
 
 namespace {
 
-struct CombatRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using CombatRun = korvane::test_support::ChildResult;
 
 class CombatTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = fs::path(::testing::TempDir()) / ("korvane_combattool_" + std::to_string(::getpid()) + "_" + std::string(info->name()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
     CombatRun Run(const std::string& input) {
-        fs::path in = _dir / "in.json", out = _dir / "out.txt", err = _dir / "err.txt";
-        {
-            std::ofstream f(in, std::ios::binary | std::ios::trunc);
-            f << input;
-        }
-        std::string command = std::string(KORVANE_TOOL_PATH) + " combat < '" + in.string() + "' > '" + out.string() +
-                              "' 2> '" + err.string() + "'";
-        int status = std::system(command.c_str());
-        CombatRun r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        return r;
+        korvane::test_support::ChildCommand command;
+        command.argv = {KORVANE_TOOL_PATH, "combat"};
+        command.stdinText = input;
+        return korvane::test_support::RunChild(command);
     }
 
     // Runs a fight that must succeed and gives its outcome.
@@ -66,8 +32,6 @@ protected:
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one object, one line";
         return out;
     }
-
-    fs::path _dir;
 };
 
 Json Troop(const char* suit, int rank, int tool = -1) {

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "support/ChildProcess.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -23,19 +22,16 @@ struct ToolRun {
     std::vector<std::string> lines;
 };
 
-ToolRun RunTool(const std::string& args) {
+// The tool's lines, from both streams in the order it wrote them.
+ToolRun RunTool(const std::vector<std::string>& args) {
+    korvane::test_support::ChildCommand command;
+    command.argv = {KORVANE_TOOL_PATH};
+    command.argv.insert(command.argv.end(), args.begin(), args.end());
+    command.mergeStderr = true;
+    korvane::test_support::ChildResult result = korvane::test_support::RunChild(command);
     ToolRun run;
-    std::string command = std::string(KORVANE_TOOL_PATH) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::string current;
-    char buf[4096];
-    size_t n;
-    std::string all;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) all.append(buf, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(all);
+    run.exitCode = result.exitCode;
+    std::istringstream in(result.out);
     for (std::string line; std::getline(in, line);) run.lines.push_back(line);
     return run;
 }
@@ -46,31 +42,18 @@ std::string Shipped() { return std::string(KORVANE_SOURCE_DIR) + "/assets"; }
 class ShippedCopy {
 public:
     ShippedCopy() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _root = fs::path(::testing::TempDir()) / ("korvane_check_" + std::string(info->name()) + "_" +
-                                                  std::to_string(++Counter()));
-        fs::remove_all(_root);
-        fs::create_directories(_root);
         fs::copy(Shipped() + "/content", _root / "content", fs::copy_options::recursive);
         fs::copy(Shipped() + "/art", _root / "art", fs::copy_options::recursive);
-    }
-    ~ShippedCopy() {
-        std::error_code ec;
-        fs::remove_all(_root, ec);
     }
     std::string content() const { return (_root / "content").string(); }
     std::string art() const { return (_root / "art").string(); }
 
     Json Read(const std::string& file) const {
-        std::ifstream in(_root / "content" / file);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return Json::parse(ss.str());
+        return Json::parse(korvane::test_files::ReadFile(_root / "content" / file));
     }
     void Write(const std::string& file, const Json& j) const { WriteText(file, j.dump(1)); }
     void WriteText(const std::string& file, const std::string& text) const {
-        std::ofstream out(_root / "content" / file, std::ios::trunc);
-        out << text;
+        korvane::test_files::WriteFile(_root / "content" / file, text);
     }
     std::vector<std::string> Files(const char* list) const {
         std::vector<std::string> files;
@@ -94,11 +77,7 @@ public:
     }
 
 private:
-    static int& Counter() {
-        static int n = 0;
-        return n;
-    }
-    fs::path _root;
+    korvane::test_files::ScopedTempDir _root{"check"};
 };
 
 bool Has(const ToolRun& run, const std::string& line) {
@@ -108,7 +87,7 @@ bool Has(const ToolRun& run, const std::string& line) {
 } // namespace
 
 TEST(ContentCheckTool, ShippedContentPasses) {
-    ToolRun run = RunTool("content check " + Shipped() + "/content");
+    ToolRun run = RunTool({"content", "check", Shipped() + "/content"});
     std::string output;
     for (const auto& l : run.lines) output += l + "\n";
     EXPECT_EQ(run.exitCode, 0) << output;
@@ -116,7 +95,7 @@ TEST(ContentCheckTool, ShippedContentPasses) {
     EXPECT_NE(run.lines[0].find("0 warning(s), 0 error(s)"), std::string::npos) << output;
 
     // No argument: the content beside the tool, which is the same shipped content.
-    EXPECT_EQ(RunTool("content check").exitCode, 0);
+    EXPECT_EQ(RunTool({"content", "check"}).exitCode, 0);
 }
 
 TEST(ContentCheckTool, BrokenCopiesFailWithTheirFindings) {
@@ -208,7 +187,7 @@ TEST(ContentCheckTool, BrokenCopiesFailWithTheirFindings) {
                 mission1File = f;
         }
         ASSERT_TRUE(c.damage(copy)) << c.what << ": nothing to break in the shipped content";
-        ToolRun run = RunTool("content check " + copy.content());
+        ToolRun run = RunTool({"content", "check", copy.content()});
         std::string output;
         for (const auto& l : run.lines) output += l + "\n";
         EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << output;
@@ -227,7 +206,7 @@ TEST(ContentCheckTool, BrokenCopiesFailWithTheirFindings) {
 }
 
 TEST(ContentCheckTool, MissingDirectoryFails) {
-    ToolRun run = RunTool("content check /nonexistent/korvane/content");
+    ToolRun run = RunTool({"content", "check", "/nonexistent/korvane/content"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Has(run, "error: content manifest not found : /nonexistent/korvane/content/manifest.json"));
 }
@@ -243,7 +222,7 @@ TEST(ContentCheckTool, DeeplyNestedValuesAreFindingsNotACrash) {
     ASSERT_NE(open, std::string::npos);
     copy.WriteText(file, text.substr(0, open + 1) + R"({"ID":"deep","CardType":"Tool","Asset":)" + deep + "}," +
                              text.substr(open + 1));
-    ToolRun run = RunTool("content check " + copy.content());
+    ToolRun run = RunTool({"content", "check", copy.content()});
     std::string output;
     for (const auto& l : run.lines) output += l.substr(0, 300) + "\n";
     EXPECT_EQ(run.exitCode, 1) << output;

@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +16,8 @@ using Json = nlohmann::ordered_json;
 namespace {
 using korvane::test_files::ReadFile;
 using korvane::test_files::WriteFile;
+namespace test_support = korvane::test_support;
+namespace test_files = korvane::test_files;
 
 struct SaveToolRun {
     int exitCode = -1;
@@ -29,33 +27,21 @@ struct SaveToolRun {
 
 class SaveTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = fs::path(::testing::TempDir()) / ("korvane_savetool_" + std::to_string(::getpid()) + "_" + std::string(info->name()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
+    // Runs the tool with `args`, stdin from `stdinFile` when given, and the save key set to
+    // `key` (the shipping one when empty).
+    SaveToolRun Tool(std::vector<std::string> args, const fs::path& stdinFile = {}, const std::string& key = "") {
+        test_support::ChildCommand command;
+        command.argv = {KORVANE_TOOL_PATH};
+        command.argv.insert(command.argv.end(), args.begin(), args.end());
+        if (!stdinFile.empty()) command.stdinText = ReadFile(stdinFile);
+        command.environment["KORVANE_SAVE_KEY"] = key.empty() ? std::nullopt : std::optional<std::string>(key);
+        test_support::ChildResult run = test_support::RunChild(command);
+        return SaveToolRun{run.exitCode, run.out, run.err};
     }
-    void TearDown() override { fs::remove_all(_dir); }
+    // A file of the test's scratch directory, whose name has a blank in it.
+    std::string Path(const std::string& leaf) const { return (_dir / leaf).string(); }
 
-    // Runs the tool with `args`, stdin from `stdinFile` when given, and an optional key override.
-    SaveToolRun Tool(const std::string& args, const fs::path& stdinFile = {}, const std::string& key = "") {
-        fs::path out = _dir / "stdout.txt", err = _dir / "stderr.txt";
-        std::string command = (key.empty() ? std::string("env -u KORVANE_SAVE_KEY ") : "KORVANE_SAVE_KEY=" + key + " ") +
-                              KORVANE_TOOL_PATH + " " + args;
-        if (!stdinFile.empty()) command += " < '" + stdinFile.string() + "'";
-        else command += " < /dev/null";
-        command += " > '" + out.string() + "' 2> '" + err.string() + "'";
-        int status = std::system(command.c_str());
-        SaveToolRun r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadFile(out);
-        r.err = ReadFile(err);
-        return r;
-    }
-    fs::path Path(const std::string& leaf) const { return _dir / leaf; }
-    std::string Q(const std::string& leaf) const { return "'" + Path(leaf).string() + "'"; }
-
-    fs::path _dir;
+    test_files::ScopedTempDir _dir{"save tool"};
 };
 
 // One stored card, as the card dictionary writes it.
@@ -76,26 +62,26 @@ const std::string kOtherKey = "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=";
 
 TEST_F(SaveTool, EncryptThenDecryptGivesTheTextBack) {
     WriteFile(Path("plain.txt"), kPlain);
-    SaveToolRun enc = Tool("save encrypt", Path("plain.txt"));
+    SaveToolRun enc = Tool({"save", "encrypt"}, Path("plain.txt"));
     ASSERT_EQ(enc.exitCode, 0) << enc.err;
     EXPECT_EQ(enc.out.find("Supplies"), std::string::npos);
     WriteFile(Path("AdvancedPlayerPrefs.txt"), enc.out);
-    SaveToolRun dec = Tool("save decrypt " + Q("AdvancedPlayerPrefs.txt"));
+    SaveToolRun dec = Tool({"save", "decrypt", Path("AdvancedPlayerPrefs.txt")});
     ASSERT_EQ(dec.exitCode, 0) << dec.err;
     EXPECT_EQ(dec.out, kPlain);
-    EXPECT_NE(Tool("save encrypt", Path("plain.txt")).out, enc.out) << "a fresh vector each time";
+    EXPECT_NE(Tool({"save", "encrypt"}, Path("plain.txt")).out, enc.out) << "a fresh vector each time";
 }
 
 TEST_F(SaveTool, KeyOverrideIsUsed) {
     WriteFile(Path("plain.txt"), kPlain);
-    SaveToolRun enc = Tool("save encrypt", Path("plain.txt"), kOtherKey);
+    SaveToolRun enc = Tool({"save", "encrypt"}, Path("plain.txt"), kOtherKey);
     ASSERT_EQ(enc.exitCode, 0) << enc.err;
     WriteFile(Path("save.txt"), enc.out);
-    EXPECT_NE(Tool("save decrypt " + Q("save.txt")).exitCode, 0) << "the shipping key does not open it";
-    SaveToolRun dec = Tool("save decrypt " + Q("save.txt"), {}, kOtherKey);
+    EXPECT_NE(Tool({"save", "decrypt", Path("save.txt")}).exitCode, 0) << "the shipping key does not open it";
+    SaveToolRun dec = Tool({"save", "decrypt", Path("save.txt")}, {}, kOtherKey);
     EXPECT_EQ(dec.exitCode, 0) << dec.err;
     EXPECT_EQ(dec.out, kPlain);
-    SaveToolRun badKey = Tool("save encrypt", Path("plain.txt"), "short");
+    SaveToolRun badKey = Tool({"save", "encrypt"}, Path("plain.txt"), "short");
     EXPECT_NE(badKey.exitCode, 0);
     EXPECT_TRUE(badKey.out.empty());
 }
@@ -112,9 +98,9 @@ TEST_F(SaveTool, DumpShowsKindsAndValuesWithRecordsExpanded) {
                               " ::: System.Collections.Generic.List`1[Replicator]";
     WriteFile(Path("PlayerPrefs.txt"), plain);
     WriteFile(Path("plain.txt"), plain);
-    WriteFile(Path("AdvancedPlayerPrefs.txt"), Tool("save encrypt", Path("plain.txt")).out);
+    WriteFile(Path("AdvancedPlayerPrefs.txt"), Tool({"save", "encrypt"}, Path("plain.txt")).out);
     for (const std::string leaf : {"PlayerPrefs.txt", "AdvancedPlayerPrefs.txt"}) {
-        SaveToolRun r = Tool("save dump " + Q(leaf));
+        SaveToolRun r = Tool({"save", "dump", Path(leaf)});
         ASSERT_EQ(r.exitCode, 0) << leaf << " " << r.err;
         Json j = Json::parse(r.out);
         EXPECT_EQ(j["key_player_Supplies"]["kind"], "System.Int64") << leaf;
@@ -147,7 +133,7 @@ TEST_F(SaveTool, DumpShowsDeeplyNestedRecordsInShort) {
                               " ;;; key_player_PlayerCards_demolished ::: [\"" + deep + "\"] ::: " + kCardType +
                               " ;;; key_player_PlayerCards_unrevealed ::: [" + deep + "] ::: " + kCardType;
     WriteFile(Path("PlayerPrefs.txt"), plain);
-    SaveToolRun r = Tool("save dump " + Q("PlayerPrefs.txt"));
+    SaveToolRun r = Tool({"save", "dump", Path("PlayerPrefs.txt")});
     ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
     Json j = Json::parse(r.out, nullptr, false);
     ASSERT_TRUE(j.is_object()) << r.out.substr(0, 2000);
@@ -161,7 +147,7 @@ TEST_F(SaveTool, DumpShowsDeeplyNestedRecordsInShort) {
 
 TEST_F(SaveTool, CheckPassesCleanSavesAndFailsDamagedOnes) {
     WriteFile(Path("plain.txt"), kPlain);
-    std::string encrypted = Tool("save encrypt", Path("plain.txt")).out;
+    std::string encrypted = Tool({"save", "encrypt"}, Path("plain.txt")).out;
     struct Case {
         const char* name;
         std::string leaf;
@@ -186,7 +172,7 @@ TEST_F(SaveTool, CheckPassesCleanSavesAndFailsDamagedOnes) {
     for (const auto& c : cases) {
         fs::remove(Path(c.leaf));
         WriteFile(Path(c.leaf), c.content);
-        SaveToolRun r = Tool("save check " + Q(c.leaf));
+        SaveToolRun r = Tool({"save", "check", Path(c.leaf)});
         EXPECT_EQ(r.exitCode == 0, c.clean) << c.name << ": " << r.out << r.err;
         EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.name << ": the save's bytes are quoted, not echoed";
         if (!c.clean) {
@@ -195,6 +181,6 @@ TEST_F(SaveTool, CheckPassesCleanSavesAndFailsDamagedOnes) {
             EXPECT_EQ(r.err.find('\n', reasonAt), r.err.size() - 1) << c.name << ": one line, last";
         }
     }
-    EXPECT_NE(Tool("save check " + Q("missing.txt")).exitCode, 0);
-    EXPECT_NE(Tool("save decrypt " + Q("missing.txt")).exitCode, 0);
+    EXPECT_NE(Tool({"save", "check", Path("missing.txt")}).exitCode, 0);
+    EXPECT_NE(Tool({"save", "decrypt", Path("missing.txt")}).exitCode, 0);
 }

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -23,27 +23,18 @@ struct ToolRun {
 
 class SimulateTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = fs::path(::testing::TempDir()) / ("korvane_simulatetool_" + std::string(info->name()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
-    ToolRun Run(const std::string& arguments) {
-        fs::path out = _dir / "out.txt", err = _dir / "err.txt";
-        std::string command = std::string(KORVANE_TOOL_PATH) + " simulate " + arguments + " > '" + out.string() +
-                              "' 2> '" + err.string() + "'";
-        int status = std::system(command.c_str());
-        ToolRun r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = korvane::test_files::ReadFile(out);
-        r.err = korvane::test_files::ReadFile(err);
-        return r;
+    // `korvane-tool simulate` with the arguments, split at blanks, and `extra` as they are.
+    ToolRun Run(const std::string& arguments, const std::vector<std::string>& extra = {}) {
+        korvane::test_support::ChildCommand command;
+        command.argv = {KORVANE_TOOL_PATH, "simulate"};
+        std::istringstream words(arguments);
+        for (std::string word; words >> word;) command.argv.push_back(word);
+        command.argv.insert(command.argv.end(), extra.begin(), extra.end());
+        korvane::test_support::ChildResult run = korvane::test_support::RunChild(command);
+        return ToolRun{run.exitCode, run.out, run.err};
     }
 
-    fs::path _dir;
+    korvane::test_files::ScopedTempDir _dir{"simulate tool"};
 };
 
 TEST_F(SimulateTool, JsonTablesOfTheChosenStylesAndDays) {
@@ -71,7 +62,7 @@ TEST_F(SimulateTool, JsonTablesOfTheChosenStylesAndDays) {
 TEST_F(SimulateTool, BadArgumentsAndContentAreRefused) {
     EXPECT_NE(Run("--style reckless").exitCode, 0);
     EXPECT_NE(Run("--days 0").exitCode, 0);
-    ToolRun missing = Run("--seeds 1 '" + (_dir / "no_content").string() + "'");
+    ToolRun missing = Run("--seeds 1", {(_dir / "no_content").string()});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("content manifest not found"), std::string::npos) << missing.err;
 }

@@ -13,6 +13,7 @@
 #include "ui/cards/CardViewManagers.h"
 #include "ui/cards/CombatCardController.h"
 #include "ui/cards/CombatCardControllerTemplateManager.h"
+#include "support/GameGlobals.h"
 
 namespace korvane::testing {
 
@@ -22,9 +23,7 @@ protected:
 
     void SetUp() override {
         UiFixture::SetUp();
-        Random::Seed(424242);
-        JSON_Loader::ResetAllCatalogues();
-        CardDB::InstallRuntimeHooks();
+        test_support::ResetGameGlobals(424242);
         CardRecordKinds::Register();
         JSON_Loader loader(std::string(KORVANE_SOURCE_DIR) + "/assets/content");
         ASSERT_TRUE(loader.Load().problems.empty());
@@ -35,7 +34,7 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        JSON_Loader::ResetAllCatalogues();
+        test_support::ResetGameGlobals(424242);
         UiFixture::TearDown();
     }
 

@@ -13,6 +13,7 @@
 #include "core/EnumNames.h"
 #include "core/Utility.h"
 #include "rules/MissionCombat.h"
+#include "core/Utility_JSON.h"
 
 namespace korvane::tool {
 
@@ -38,7 +39,7 @@ std::optional<int> IntegerIn(const Json& v, int lo, int hi) {
 
 // Reads the encounter; an empty reason means it is well formed.
 std::string ReadEncounter(const std::string& text, Encounter& enc) {
-    Json in = Json::parse(text, nullptr, false);
+    Json in = Utility_JSON::ParseOrDiscarded(text);
     if (in.is_discarded()) return "input is not JSON";
     if (!in.is_object()) return "input is not a JSON object";
 

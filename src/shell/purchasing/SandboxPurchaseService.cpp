@@ -18,6 +18,7 @@
 #include "state/UserDataManager.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/Strings.h"
+#include "core/Utility_JSON.h"
 
 namespace korvane {
 
@@ -44,7 +45,7 @@ SandboxPurchaseService::SandboxPurchaseService(const std::string& dataDir, const
 SandboxPurchaseService::~SandboxPurchaseService() { HideSheet(); }
 
 void SandboxPurchaseService::LoadCatalogue(const std::string& text) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
+    Json doc = Utility_JSON::ParseOrDiscarded(text);
     if (!doc.is_object() || !doc.contains("products") || !doc["products"].is_array()) {
         Utility::DebugWarning(kSystem, "the product catalogue is not an object with a \"products\" list: nothing is on sale");
         return;
@@ -61,7 +62,7 @@ void SandboxPurchaseService::LoadCatalogue(const std::string& text) {
         bool quantityOk = p.contains("quantity") && p["quantity"].is_number_integer() && p["quantity"].get<int64_t>() >= 0;
         if (suffix.empty() || product.title.empty() || product.priceText.empty() || !quantityOk) {
             Utility::DebugWarning(kSystem, "a product of the catalogue lacks its id, title, price or a quantity of 0 or "
-                                           "more; it is not on sale: " + p.dump().substr(0, 200));
+                                           "more; it is not on sale: " + Utility_JSON::QuoteForWarning(p));
             continue;
         }
         product.payout.quantity = p["quantity"].get<int64_t>();
