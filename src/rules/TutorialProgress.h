@@ -8,7 +8,14 @@ class UserData;
 
 // The tutorial's steps in the order the hub's Base tab offers them: the first one the store
 // still needs is the one shown, and the steps after it wait for it.
-enum class eTutorialStep { eNone, eIntroAndFirstMissionLaunch, eFirstCombat, eFirstTools, eFirstSupplies, eFirstTroops };
+enum class eTutorialStep {
+    eNone,
+    eIntroAndFirstMissionLaunch,
+    eFirstCombat,
+    eFirstTools,
+    eFirstSupplies,
+    eFirstTroops
+};
 
 class TutorialProgress {
 public:

@@ -10,7 +10,8 @@ namespace korvane {
 
 eFTUEOverlays FTUEOverlay::myOverlayName() {
     if (_myOverlayName == eFTUEOverlays::eINVALID)
-        _myOverlayName = Utility::StringToEnum(Utility::FixForStraySpaces(myOverlayNameAsString), eFTUEOverlays::eINVALID);
+        _myOverlayName =
+            Utility::StringToEnum(Utility::FixForStraySpaces(myOverlayNameAsString), eFTUEOverlays::eINVALID);
     return _myOverlayName;
 }
 

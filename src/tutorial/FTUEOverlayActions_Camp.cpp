@@ -13,7 +13,8 @@ void FTUEOverlayActions_Supplies2::UserAdvanceTapped() {
     Log("FTUEOverlayActions_Supplies2 UserAdvanceTapped");
     Show(eFTUEOverlays::eSupplies3);
     // The store's offers give way to the free introductory package.
-    if (Modal_Supplies_Status* screen = modalSuppliesStatus.get()) screen->AdjustForFTUEPhase(eFTUEOverlays::eSupplies3);
+    if (Modal_Supplies_Status* screen = modalSuppliesStatus.get())
+        screen->AdjustForFTUEPhase(eFTUEOverlays::eSupplies3);
 }
 
 void FTUEOverlayActions_Supplies3::UserAdvanceTapped() {

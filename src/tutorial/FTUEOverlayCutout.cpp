@@ -15,7 +15,7 @@ namespace {
 constexpr float kScreenW = float(Renderer::kLogicalWidth);
 constexpr float kScreenH = float(Renderer::kLogicalHeight);
 constexpr float kMargin = 24.0f;
-constexpr float kPointerGap = 84.0f;  // between the hole and the message, where the pointer sits
+constexpr float kPointerGap = 84.0f; // between the hole and the message, where the pointer sits
 constexpr int kSearchEveryFrames = 15;
 
 bool Shown(const Node* n) {

@@ -22,7 +22,7 @@ class FTUEOverlayCutout : public Component {
 public:
     struct Target {
         std::string name;
-        int index = 0;  // the n-th of that name, top to bottom then left to right
+        int index = 0; // the n-th of that name, top to bottom then left to right
     };
     // Where the targets live: the hub, or the root of the overlay's screen.
     Ref<Node> searchRoot;

@@ -123,31 +123,40 @@ FTUEOverlay* BuildOverlay(Node* layer, const FTUEOverlayLayout::OverlayDesign& d
     Ref<Label> words;
     Ref<Button> control, fallback;
     // Behind a message, the whole screen is dimmed (the blocker takes the touches).
-    NodeSpec dim = Fill("Dim", Theme::kDim).Stretch().With([](Node* n) { n->GetComponent<Image>()->raycastTarget = false; });
+    NodeSpec dim =
+        Fill("Dim", Theme::kDim).Stretch().With([](Node* n) { n->GetComponent<Image>()->raycastTarget = false; });
     if (d.kind != Kind::eMessage) dim.Inactive();
     Build(panel, {
-        dim,
-        Mask("Top", cutout->maskTop),
-        Mask("Bottom", cutout->maskBottom),
-        Mask("Left", cutout->maskLeft),
-        Mask("Right", cutout->maskRight),
-        Picture("Highlight", "ftue_highlight").Group().Add<FTUEHighlightSoundTriggers>().With([](Node* n) {
-            n->GetComponent<Image>()->SetSlice(32);
-        }).Bind(cutout->highlight).Bind(cutout->highlightSounds),
-        Picture("Pointer", "ftue_pointer").Size({72, 72}).Bind(cutout->pointer),
-        kit::Panel("Message", PanelStyle::eRaised).Size({kMessageWidth, messageHeight}).Bind(cutout->message).Children({
-            kit::Picture("Emblem", "ftue_emblem").Place({0, 0}, {Theme::kPad - 6, Theme::kPad - 8}, {kEmblem, kEmblem}),
-            kit::Text("Words", TextClass::eBody, Strings::Get("tutorial." + name))
-                .Anchors({0, 0}, {1, 0})
-                .Pivot({0, 0})
-                .Position({Theme::kPad + kEmblem + 10, Theme::kPad - 6})
-                .Size({-(2 * Theme::kPad + kEmblem + 10), kWordsHeight - 2 * Theme::kPad + 12})
-                .With([](Node* n) {
-                    n->GetComponent<Label>()->SetAlignment(Label::HAlign::eLeft, Label::VAlign::eMiddle);
-                })
-                .Bind(words),
-        }),
-    });
+                     dim,
+                     Mask("Top", cutout->maskTop),
+                     Mask("Bottom", cutout->maskBottom),
+                     Mask("Left", cutout->maskLeft),
+                     Mask("Right", cutout->maskRight),
+                     Picture("Highlight", "ftue_highlight")
+                         .Group()
+                         .Add<FTUEHighlightSoundTriggers>()
+                         .With([](Node* n) { n->GetComponent<Image>()->SetSlice(32); })
+                         .Bind(cutout->highlight)
+                         .Bind(cutout->highlightSounds),
+                     Picture("Pointer", "ftue_pointer").Size({72, 72}).Bind(cutout->pointer),
+                     kit::Panel("Message", PanelStyle::eRaised)
+                         .Size({kMessageWidth, messageHeight})
+                         .Bind(cutout->message)
+                         .Children({
+                             kit::Picture("Emblem", "ftue_emblem")
+                                 .Place({0, 0}, {Theme::kPad - 6, Theme::kPad - 8}, {kEmblem, kEmblem}),
+                             kit::Text("Words", TextClass::eBody, Strings::Get("tutorial." + name))
+                                 .Anchors({0, 0}, {1, 0})
+                                 .Pivot({0, 0})
+                                 .Position({Theme::kPad + kEmblem + 10, Theme::kPad - 6})
+                                 .Size({-(2 * Theme::kPad + kEmblem + 10), kWordsHeight - 2 * Theme::kPad + 12})
+                                 .With([](Node* n) {
+                                     n->GetComponent<Label>()->SetAlignment(Label::HAlign::eLeft,
+                                                                            Label::VAlign::eMiddle);
+                                 })
+                                 .Bind(words),
+                         }),
+                 });
     Node* message = cutout->message.get();
     // The words type out as the overlay comes up.
     auto* typewriter = message->AddComponent<RichTextTypewriter>();

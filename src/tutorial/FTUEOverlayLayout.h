@@ -17,9 +17,9 @@ class FTUEOverlayLayout {
 public:
     // How an overlay meets the player.
     enum class Kind {
-        eMessage,  // the whole screen dimmed, a message to read and a control to go on
-        eCutout,   // dimmed but for the control the player must use; only that control takes touches
-        ePointer,  // points at the controls to use and blocks nothing
+        eMessage, // the whole screen dimmed, a message to read and a control to go on
+        eCutout,  // dimmed but for the control the player must use; only that control takes touches
+        ePointer, // points at the controls to use and blocks nothing
     };
     enum class Control { eNone, eAdvance, eClose };
 
@@ -29,11 +29,11 @@ public:
     };
     struct OverlayDesign {
         eFTUEOverlays name;
-        eModals screen;  // eNONE: the hub
+        eModals screen; // eNONE: the hub
         Kind kind;
         Control control;
         std::vector<Target> targets;
-        float messageCentre = 0.5f;  // where the message stands without a hole
+        float messageCentre = 0.5f; // where the message stands without a hole
     };
     // One entry per overlay, in the order of eFTUEOverlays.
     static const std::vector<OverlayDesign>& Designs();

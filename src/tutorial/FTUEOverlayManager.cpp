@@ -25,9 +25,8 @@ ScreenPlace PlaceOf(eModals screen) {
     Modal* top = modals->topModal();
     if (top && top->myModalName() == screen) return ScreenPlace::eInFront;
     const auto& stack = modals->activeModals();
-    bool onStack = std::any_of(stack.begin(), stack.end(), [screen](const Ref<Modal>& m) {
-        return m.get() && m->myModalName() == screen;
-    });
+    bool onStack = std::any_of(stack.begin(), stack.end(),
+                               [screen](const Ref<Modal>& m) { return m.get() && m->myModalName() == screen; });
     return onStack ? ScreenPlace::eCovered : ScreenPlace::eGone;
 }
 } // namespace

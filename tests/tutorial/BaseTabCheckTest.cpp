@@ -30,7 +30,7 @@ TEST_F(BaseTabCheckTest, EachShowingPointsAtTheFirstStepStillNeededAndTheLastOne
     struct Case {
         Needs needs;
         eFTUEOverlays expected;
-        const char* reachable;  // the one control of the hub a touch reaches
+        const char* reachable; // the one control of the hub a touch reaches
     } cases[] = {
         {{true, true, true, true, true, true}, eFTUEOverlays::eMainBase1, "AdvanceFTUE"},
         {{false, true, true, true, true, true}, eFTUEOverlays::eMainBase3, nullptr},
@@ -39,8 +39,9 @@ TEST_F(BaseTabCheckTest, EachShowingPointsAtTheFirstStepStillNeededAndTheLastOne
         {{false, false, false, false, true, true}, eFTUEOverlays::eMainBase6, "SelectTroopsWidget"},
         {{false, false, false, false, false, true}, eFTUEOverlays::eMainBase7, "CloseFTUE"},
     };
-    const char* controls[] = {"AdvanceFTUE", "CloseFTUE", "SelectWidget", "SelectSuppliesWidget", "SelectTroopsWidget",
-                              "StartMissionRequested", "eTeam", "SelectSettings"};
+    const char* controls[] = {
+        "AdvanceFTUE",           "CloseFTUE", "SelectWidget",  "SelectSuppliesWidget", "SelectTroopsWidget",
+        "StartMissionRequested", "eTeam",     "SelectSettings"};
     for (const Case& c : cases) {
         SetNeeds(c.needs);
         ShowBaseTab();
@@ -72,10 +73,8 @@ TEST_F(BaseTabCheckTest, TheBuildSwitchesSetWhereANewSaveStarts) {
         bool all, intro, combat, tools;
         eFTUEOverlays expected;
     } cases[] = {
-        {false, false, false, false, eFTUEOverlays::eMainBase1},
-        {false, true, false, false, eFTUEOverlays::eMainBase3},
-        {false, true, true, false, eFTUEOverlays::eMainBase4},
-        {false, true, true, true, eFTUEOverlays::eMainBase5},
+        {false, false, false, false, eFTUEOverlays::eMainBase1}, {false, true, false, false, eFTUEOverlays::eMainBase3},
+        {false, true, true, false, eFTUEOverlays::eMainBase4},   {false, true, true, true, eFTUEOverlays::eMainBase5},
         {true, false, false, false, eFTUEOverlays::eNONE},
     };
     for (const Case& c : cases) {

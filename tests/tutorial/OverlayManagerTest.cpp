@@ -44,7 +44,7 @@ TEST_F(OverlayManagerTest, ATouchOutsideTheCutOutWarnsAndOnlyTheControlTakesOne)
     ASSERT_NE(supplies, nullptr);
     EXPECT_EQ(supplies->name(), "SelectSuppliesWidget");
     TapAt({360, 900});
-    TapAt({600, 180});  // the troops beside it
+    TapAt({600, 180}); // the troops beside it
     EXPECT_EQ(Played("Korvane_FTUE_wrong"), 2u);
     EXPECT_EQ(Front(), "");
     TapAt(Centre(supplies));

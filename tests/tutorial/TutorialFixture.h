@@ -66,9 +66,7 @@ protected:
     eFTUEOverlays Shown() const { return FTUEHooks::ShownOverlay(); }
     size_t Played(const std::string& sound) const { return size_t(std::count(played.begin(), played.end(), sound)); }
 
-    GameTab_Base& BaseTab() {
-        return *static_cast<GameTab_Base*>(GameTabManager::Instance()->Tab(eGameTab::eBase));
-    }
+    GameTab_Base& BaseTab() { return *static_cast<GameTab_Base*>(GameTabManager::Instance()->Tab(eGameTab::eBase)); }
     // The Base tab shown again, as when the last screen closes over it.
     void ShowBaseTab() {
         GameTabManager::Instance()->ShowTab(eGameTab::eBase, false);
