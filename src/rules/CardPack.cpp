@@ -8,6 +8,8 @@
 #include "rules/InstanceCard.h"
 #include "state/Player.h"
 #include "state/GuidDictionary.h"
+#include "state/UserData.h"
+#include "state/UserDataManager.h"
 
 namespace korvane {
 
@@ -146,6 +148,11 @@ void CardPack::UpdateForCardRevealed(const Guid& key) {
     }
 
     if (cardsRemainingInPack.empty()) CardDB::FinishedOpeningCardPack(this);
+    // The pack's lists change in place; the store is told, and a save asked for, so that a
+    // game that goes away after this reveal keeps it (the lists, the collections and the
+    // supplies are written together, from one frame).
+    if (UserData* store = UserDataManager::UserDataInstance()) store->SetUserDataDirty();
+    UserDataManager::RequestLocalSaveOnInstance();
 }
 
 std::string CardPack::ToJSON() const {

@@ -16,6 +16,12 @@ public:
     };
 
     static Check ForMission(const InstanceMission& mission);
+
+    // The launch itself: the mission is on offer and fully staffed, and every troop and tool
+    // written into it is alive and free. A team chosen earlier (a visit left half way, a
+    // game closed during selection) may since have gone on another mission or died; such a
+    // team must be chosen again, never sent twice.
+    static bool TeamReadyToLaunch(InstanceMission& mission);
 };
 
 } // namespace korvane

@@ -9,6 +9,12 @@
 #include "screens/camp/Modal_Settings_Top.h"
 #include "screens/camp/Modal_Supplies_Status.h"
 #include "screens/camp/Modal_Troops_Store.h"
+#include "screens/mission/Modal_NewMission_Accept.h"
+#include "screens/mission/Modal_NewMission_Details.h"
+#include "screens/mission/Modal_NewMission_Launch.h"
+#include "screens/mission/Modal_NewMission_PrereqFailure.h"
+#include "screens/mission/Modal_NewMission_TeamSelection.h"
+#include "screens/mission/Modal_UnwrapCards.h"
 #include "platform/Node.h"
 #include "ui/Modal.h"
 
@@ -27,6 +33,12 @@ const std::vector<ScreenEntry>& ScreenCatalogue::Entries() {
         {eModals::eTroops_Store, &Modal_Troops_Store::Build},
         {eModals::eTroops_Store_Confirmation, &Modal_Troops_Store_Confirmation::Build},
         {eModals::eTroops_Store_CantAfford, &Modal_Troops_Store_CantAfford::Build},
+        {eModals::eNewMission_Launch, &Modal_NewMission_Launch::Build},
+        {eModals::eNewMission_Details, &Modal_NewMission_Details::Build},
+        {eModals::eNewMission_TeamSelection, &Modal_NewMission_TeamSelection::Build},
+        {eModals::eNewMission_Accept, &Modal_NewMission_Accept::Build},
+        {eModals::eNewMission_PrereqFailure, &Modal_NewMission_PrereqFailure::Build},
+        {eModals::eUnwrapCards, &Modal_UnwrapCards::Build},
     };
     return entries;
 }

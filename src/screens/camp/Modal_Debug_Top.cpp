@@ -26,7 +26,9 @@ Modal* Modal_Debug_Top::Build(Node* modalLayer) {
     const Entry entries[] = {
         {"SelectExamineCards", "debug.cards", ButtonStyle::eSecondary, &Modal_Debug_Top::SelectExamineCards},
         {"RequestDailyPlayFlow", "debug.daily", ButtonStyle::eSecondary, &Modal_Debug_Top::RequestDailyPlayFlow},
+        {"OpenTroopStore", "debug.store", ButtonStyle::eSecondary, &Modal_Debug_Top::OpenTroopStore},
         {"GetSomeSupplies", "debug.supplies", ButtonStyle::eSecondary, &Modal_Debug_Top::GetSomeSupplies},
+        {"SpendAllSupplies", "debug.spend", ButtonStyle::eSecondary, &Modal_Debug_Top::SpendAllSupplies},
         {"SkipTravelTime", "debug.travel", ButtonStyle::eSecondary, &Modal_Debug_Top::SkipTravelTime},
         {"KillSomeTroops", "debug.kill", ButtonStyle::eDanger, &Modal_Debug_Top::KillSomeTroops},
     };
@@ -57,12 +59,18 @@ void Modal_Debug_Top::RequestDailyPlayFlow() {
     if (auto* calendar = CalendarManager::Instance()) calendar->FakePendingUncollectedForToday();
 }
 
+void Modal_Debug_Top::OpenTroopStore() {
+    if (auto* modals = ModalManager::Instance()) modals->PushModal(eModals::eTroops_Store);
+}
+
 void Modal_Debug_Top::KillSomeTroops() {
     for (const auto& troop : CardDB::GetAvailableTroops())
         if (troop) troop->DemolishCard();
 }
 
 void Modal_Debug_Top::GetSomeSupplies() { Player::Current().GrantSupplies(1000); }
+
+void Modal_Debug_Top::SpendAllSupplies() { Player::Current().SpendSupplies(Player::Current().supplies()); }
 
 void Modal_Debug_Top::SkipTravelTime() { MissionDB::DebugSkipTravelTime(); }
 

@@ -7,7 +7,7 @@ class Modal;
 class Node;
 
 // The developers' screen, reachable only with the debug options on: the card catalogue,
-// a daily reward on demand, troops lost, supplies found, travel skipped.
+// a daily reward on demand, the troop store, troops lost, supplies found or spent, travel skipped.
 class Modal_Debug_Top : public ModalBody {
 public:
     static Modal* Build(Node* modalLayer);
@@ -18,8 +18,10 @@ public:
     void SelectBack();
     void SelectExamineCards();
     void RequestDailyPlayFlow();
+    void OpenTroopStore();
     void KillSomeTroops();
     void GetSomeSupplies();
+    void SpendAllSupplies();
     void SkipTravelTime();
     std::string TypeName() const override { return "Modal_Debug_Top"; }
 };
