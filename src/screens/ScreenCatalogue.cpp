@@ -15,6 +15,9 @@
 #include "screens/mission/Modal_NewMission_PrereqFailure.h"
 #include "screens/mission/Modal_NewMission_TeamSelection.h"
 #include "screens/mission/Modal_UnwrapCards.h"
+#include "screens/mission/Modal_MissionCombat.h"
+#include "screens/mission/Modal_MissionDebrief.h"
+#include "screens/mission/Modal_MissionProgressBrief.h"
 #include "platform/Node.h"
 #include "ui/Modal.h"
 
@@ -39,6 +42,9 @@ const std::vector<ScreenEntry>& ScreenCatalogue::Entries() {
         {eModals::eNewMission_Accept, &Modal_NewMission_Accept::Build},
         {eModals::eNewMission_PrereqFailure, &Modal_NewMission_PrereqFailure::Build},
         {eModals::eUnwrapCards, &Modal_UnwrapCards::Build},
+        {eModals::eMissionProgressBrief, &Modal_MissionProgressBrief::Build},
+        {eModals::eMissionCombat, &Modal_MissionCombat::Build},
+        {eModals::eMission_Debrief, &Modal_MissionDebrief::Build},
     };
     return entries;
 }

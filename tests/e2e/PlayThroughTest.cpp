@@ -80,6 +80,8 @@ Played Play(const fs::path& script, const fs::path& dataDir, const fs::path& art
     return Played{run.exitCode, run.out};
 }
 
+void PrintTo(const Story& story, std::ostream* os) { *os << story.name; }
+
 class PlayThrough : public ::testing::TestWithParam<Story> {};
 
 TEST_P(PlayThrough, PlaysToTheEnd) {

@@ -106,6 +106,11 @@ protected:
         JSON_Loader::ResetAllCatalogues();
         ReplicatorDB::ResetForTests();
         AudioPackageComponent::SetBackendFactory([this] { return std::make_unique<RecordingAudioBackend>(&played); });
+        StartEngine();
+    }
+
+    // The engine and the managers over the data directory (the save there, if any, loads).
+    void StartEngine() {
         engine = std::make_unique<Engine>(engineConfig);
         LaunchScenes::StartManagers(*engine);
         // The first grant is made once the save has loaded: a test starts from the camp it gives.
@@ -124,9 +129,11 @@ protected:
     UserData& store() { return *UserDataManager::UserDataInstance(); }
 
     // Opens the hub and lets its first frames run (the initial tab shows after two).
-    void OpenHub() {
-        MainApplicationScene::Register(engine->scenes(), [this](Node* layer, std::vector<Modal*>& frames) {
-            for (eModals m : kStandIns) {
+    void OpenHub() { OpenHubWith(kStandIns); }
+    // The same, with stand-ins for just these screens (the others are the game's own).
+    void OpenHubWith(const std::vector<eModals>& standIns) {
+        MainApplicationScene::Register(engine->scenes(), [this, standIns](Node* layer, std::vector<Modal*>& frames) {
+            for (eModals m : standIns) {
                 ModalScreenParts parts = Kit::ModalScreen(layer, m, "stand-in");
                 auto* body = parts.root->AddComponent<RecordingBody>();
                 body->journal = &journal;

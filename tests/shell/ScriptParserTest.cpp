@@ -47,6 +47,7 @@ expect store key_player_Supplies 40
 expect no-text "Supply Shortage"
 drag 360 900 0 -400 0.5s
 screenshot shots/details.png
+launch-mission 1 troop_melee_corporal troop_tank_wall
 quit
 wait-until ftue eMissionTeamSelect2 2s
 )");

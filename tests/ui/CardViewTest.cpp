@@ -249,5 +249,25 @@ TEST_F(CardFixture, AnAnimatedCardDrawsItsPictureFromTheTextureMadeForItsResting
     EXPECT_EQ(art->rasterCount(), made + 1);
 }
 
+
+TEST_F(CardFixture, ACardMovingToAPlaceOfAnotherSizeKeepsItsPictureUntilItArrives) {
+    auto* v = View(Card("troop_ranged_archer", 6), {128, 160});
+    Frames(2);
+    auto art = v->frontBackgroundImage->sprite;
+    ASSERT_NE(art, nullptr);
+    const int made = art->rasterCount();
+    // The place it moves to grows over a third of a second, as a tween to a larger place does.
+    Node* zone = v->node()->parent();
+    for (int i = 1; i <= 20; ++i) {
+        zone->size = {128 + 6.0f * float(i), 160 + 7.5f * float(i)};
+        Frames(1);
+    }
+    EXPECT_EQ(art->rasterCount(), made) << "no texture for each size on the way";
+    Frames(1);
+    EXPECT_EQ(art->rasterCount(), made + 1) << "one for the size it arrived at";
+    Frames(10);
+    EXPECT_EQ(art->rasterCount(), made + 1);
+}
+
 } // namespace
 } // namespace korvane::testing

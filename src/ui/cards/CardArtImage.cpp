@@ -28,8 +28,7 @@ RectF FitAspect(RectF r, float aspect) {
 void CardArtImage::Draw(DrawContext& ctx) {
     Node* animated = animatedNode.get();
     const Vec2 anim = animated ? animated->localScale : Vec2{1, 1};
-    const bool atRest = std::fabs(anim.x - 1.0f) < 1e-3f && std::fabs(anim.y - 1.0f) < 1e-3f;
-    if (!sprite || atRest || slice.any() || fillMethod != FillMethod::eNone || sprite->naturalWidth() <= 0 ||
+    if (!sprite || slice.any() || fillMethod != FillMethod::eNone || sprite->naturalWidth() <= 0 ||
         sprite->naturalHeight() <= 0) {
         Image::Draw(ctx);
         return;
@@ -52,7 +51,20 @@ void CardArtImage::Draw(DrawContext& ctx) {
     }
     const int pw = std::max(1, int(std::lround(std::fabs(rest.w) * ctx.pixelScale)));
     const int ph = std::max(1, int(std::lround(std::fabs(rest.h) * ctx.pixelScale)));
-    auto tex = sprite->TextureFor(*ctx.renderer, pw, ph);
+    // While the card moves to a place of another size its resting size changes every frame:
+    // it keeps the picture it has until the size settles, then gets one made for it.
+    const bool resizing = pw != _askedWidth || ph != _askedHeight;
+    _askedWidth = pw;
+    _askedHeight = ph;
+    std::shared_ptr<Texture> tex;
+    if (resizing && _held && _heldSprite == sprite.get() && _heldRenderer == ctx.renderer) {
+        tex = _held;
+    } else {
+        tex = sprite->TextureFor(*ctx.renderer, pw, ph);
+        _held = tex;
+        _heldSprite = sprite.get();
+        _heldRenderer = ctx.renderer;
+    }
     if (!tex) return;
     DrawQuad q;
     q.source = {0, 0, float(tex->width()), float(tex->height())};
