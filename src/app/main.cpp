@@ -17,6 +17,7 @@
 #include "core/Paths.h"
 #include "core/GlobalSettings.h"
 #include "core/Utility_Platform.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
@@ -159,6 +160,13 @@ int main(int argc, char** argv) {
         // Headless, sounds keep game time too: a stage that waits for its sound ends on the
         // same frame in every run.
         if (!window) AudioPackageComponent::SetBackendFactory([] { return std::make_unique<SilentAudioBackend>(); });
+        // A headless play-through never hands a link (a store page, a policy) to the desktop:
+        // it says which it would have opened.
+        if (!window)
+            Device::SetURLOpener([](const std::string& url) {
+                std::cout << "korvane: the link " << url << " would open here" << std::endl;
+                return true;
+            });
     } else if (!screenshot.empty()) {
         // Headless: the offscreen driver at the full logical size, time moved frame by frame.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -91,8 +91,15 @@ void Image::DrawSliced(DrawContext& ctx, RectF dest, Color tint) {
     const float dl = l * k, dr = r * k, dt = t * k, db = b * k;
     const float srcX[4] = {0, l, nw - r, nw};
     const float srcY[4] = {0, t, nh - b, nh};
-    const float dstX[4] = {dest.x, dest.x + dl, dest.x + dest.w - dr, dest.x + dest.w};
-    const float dstY[4] = {dest.y, dest.y + dt, dest.y + dest.h - db, dest.y + dest.h};
+    float dstX[4] = {dest.x, dest.x + dl, dest.x + dest.w - dr, dest.x + dest.w};
+    float dstY[4] = {dest.y, dest.y + dt, dest.y + dest.h - db, dest.y + dest.h};
+    // The nine pieces meet on whole pixels: a renderer that rounds each piece on its own
+    // would otherwise leave a hairline gap between two of them on a rect placed between pixels.
+    if (std::fabs(ctx.totalRotation) < 0.01f)
+        for (int i = 0; i < 4; ++i) {
+            dstX[i] = std::round(dstX[i]);
+            dstY[i] = std::round(dstY[i]);
+        }
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             DrawQuad q;

@@ -82,16 +82,20 @@ TEST_F(CampScreensTest, TheDailyReportNeverTakesSuppliesBelowZeroAndHandsOutTheD
     Player::Current().setSupplies(40);
     clock->clock().JumpWallClock(TimeSpan::FromDays(3));
     auto params = std::make_shared<CalendarManager_ModalPassParams>();
+    int before = PendingPacks();
     Push(eModals::eDaily_Top, params);
     EXPECT_FALSE(CanTap("SelectAction")) << "the drop waits for the report";
     Advance(5.0);
     Shot("daily_consumed");
+    EXPECT_EQ(PendingPacks(), before) << "nothing is credited before the report ends";
     Advance(4.0);
     EXPECT_TRUE(Shows("FOUND"));
     EXPECT_EQ(TextOf(eModals::eDaily_Top, "Value"), "4") << "days survived counted up to today";
     EXPECT_EQ(Player::Current().supplies(), 0);
+    // The drop waits among the pending packs from the moment the day is credited, so a quit
+    // before it is opened does not lose it.
+    EXPECT_EQ(PendingPacks(), before + 1);
     Shot("daily_found");
-    int before = PendingPacks();
     ASSERT_TRUE(Tap("SelectAction"));
     EXPECT_EQ(PendingPacks(), before + 1);
     // A second tap while the reveal opens gives nothing more.

@@ -22,7 +22,9 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/SceneManager.h"
+#include "rules/ReplicatorDB.h"
 #include "screens/MainApplicationScene.h"
+#include "shell/LaunchFlowManager.h"
 #include "shell/launch/LaunchScenes.h"
 #include "shell/driver/UiInspector.h"
 #include "state/UserData.h"
@@ -37,6 +39,10 @@ protected:
     std::unique_ptr<ScopedManualClock> clock;
     std::string dataDir;
     std::unique_ptr<Engine> engine;
+    // Drawn offscreen at the phone's size (pictures), instead of headless.
+    bool renderOffscreen = false;
+    // Screens made besides the catalogue's (stand-ins for screens other parts build).
+    MainApplicationScene::ExtraScreens extraScreens;
 
     void SetUp() override {
         clock = std::make_unique<ScopedManualClock>(DateTime::FromCivil(2026, 12, 24, 10, 0, 0));
@@ -60,15 +66,22 @@ protected:
     // Silent; a test that listens for sounds gives a recording one.
     virtual std::unique_ptr<AudioBackend> MakeAudioBackend() { return std::make_unique<SilentAudioBackend>(); }
 
+    // As a new process: the replicators are read from this save (or made for a new one).
     void StartGame() {
+        ReplicatorDB::ResetForTests();
         Engine::Config config;
-        if (std::getenv("KORVANE_SCREEN_SHOTS")) {
+        if (renderOffscreen || std::getenv("KORVANE_SCREEN_SHOTS")) {
             config.backend = Engine::Backend::eOffscreen;
             config.windowWidth = 720;
             config.windowHeight = 1280;
         }
         engine = std::make_unique<Engine>(config);
-        LaunchScenes::StartAtTheHub(*engine);
+        LaunchScenes::StartManagers(*engine);
+        // The content loads once per process; the save's replicators are set up per launch.
+        ReplicatorDB::InitDB();
+        MainApplicationScene::Register(engine->scenes(), extraScreens);
+        engine->scenes().LoadScene(MainApplicationScene::kSceneName);
+        if (auto* launch = LaunchFlowManager::Instance()) launch->StartedWithoutTheLaunch();
         Advance(0.5);
     }
     // As a player closing the game: it saves as on quit.

@@ -10,7 +10,8 @@
 #include "platform/Node.h"
 #include "rules/CalendarManager.h"
 #include "rules/CardPack.h"
-#include "rules/DaysPlayed.h"
+#include "rules/DailySupplies.h"
+#include "screens/camp/CounterCard.h"
 #include "state/Player.h"
 #include "ui/Modal.h"
 #include "ui/ModalManager.h"
@@ -26,16 +27,10 @@ Color LevelColour(int64_t supplies) {
     return Color{byte(c.r), byte(c.g), byte(c.b), 255};
 }
 
-// A counter: a big number over its caption, in a card of its own.
+// The two counts of the report, side by side.
 Label* Counter(Node* parent, const std::string& name, const std::string& caption, const std::string& icon, float x) {
-    Node* card = Kit::Panel(parent, name, PanelStyle::eCard);
-    card->Place({0.5f, 0}, {x, 0}, {280, 300});
-    Image* pic = Kit::Picture(card, "Icon", icon);
-    pic->node()->Place({0.5f, 0}, {0, 24}, {84, 84});
-    Label* number = Kit::Text(card, "Value", TextClass::eDisplay, "0");
-    number->node()->Place({0.5f, 0}, {0, 118}, {250, 100});
-    Label* text = Kit::Text(card, "Caption", TextClass::eCaption, caption);
-    text->node()->Place({0.5f, 1}, {0, -22}, {250, 40});
+    Label* number = CounterCard::Build(parent, name, icon, caption);
+    number->node()->parent()->Place({0.5f, 0}, {x, 0}, {280, 300});
     return number;
 }
 } // namespace
@@ -71,17 +66,18 @@ Modal* Modal_Daily_Top::Build(Node* modalLayer) {
 
 void Modal_Daily_Top::RefreshOnEachEntry() {
     auto params = GetPassedInData<CalendarManager_ModalPassParams>();
-    DateTime day = params ? params->dayInQuestion : CalendarManager::LocalDateNow();
-    Player& player = Player::Current();
-    auto record = CalendarManager::PlayerDaysPlayed();
-    previousDaysSurvived = player.daysSurvived();
-    newDaysSurvived = record ? record->OffsetForDay(day) : previousDaysSurvived;
-    daysSinceLastPlay = newDaysSurvived - previousDaysSurvived;
-    previousSupplies = player.supplies();
-    consumedSupplies = SuppliesTuning::SuppliesUsedForDaysSurvived(daysSinceLastPlay);
-    newSupplies = std::max<int64_t>(0, previousSupplies - consumedSupplies);
+    _day = params ? params->dayInQuestion : CalendarManager::LocalDateNow();
+    // What the day costs and brings is the calendar's rule; the screen tells it step by step.
+    _plan = DailySupplies::PlanForDay(_day);
+    previousDaysSurvived = _plan.previousDay;
+    newDaysSurvived = _plan.newDay;
+    daysSinceLastPlay = _plan.days;
+    previousSupplies = _plan.suppliesBefore;
+    consumedSupplies = _plan.consumed;
+    newSupplies = _plan.remaining;
     _credited = false;
     _collected = false;
+    _rewardPack = Guid{};
 
     if (Label* l = daysLivedLabel.get()) l->SetText(std::to_string(previousDaysSurvived));
     if (Label* l = supplyCountLabel.get()) l->SetText(std::to_string(previousSupplies));
@@ -98,10 +94,6 @@ void Modal_Daily_Top::RefreshOnEachEntry() {
 }
 
 Sequence Modal_Daily_Top::DailySequence() {
-    const DateTime day = [this] {
-        auto params = GetPassedInData<CalendarManager_ModalPassParams>();
-        return params ? params->dayInQuestion : CalendarManager::LocalDateNow();
-    }();
     co_await Seconds{0.5};
     if (Label* l = messageText.get()) l->SetText(Strings::Get("daily.survived"));
     co_await Seconds{1.5};
@@ -118,24 +110,20 @@ Sequence Modal_Daily_Top::DailySequence() {
     if (Label* l = messageText.get()) l->SetText(Strings::Get("daily.found"));
     if (Button* b = actionButton.get()) b->node()->SetActive(true);
     if (Node* d = dropArt.get()) d->SetActive(true);
-    if (auto* calendar = CalendarManager::Instance()) calendar->CreditPlayForDay(day);
-    Player::Current().SpendSupplies(consumedSupplies);
+    // The day is credited, eaten for and its drop queued together, so a quit before the drop
+    // is opened leaves it waiting among the pending packs instead of losing it.
+    auto pack = DailySupplies::Apply(_plan, _day);
+    if (pack) _rewardPack = pack->key();
     _credited = true;
 }
 
 void Modal_Daily_Top::SelectAction() {
-    // The drop is collected once per visit, and only after the day was credited.
-    if (!_credited || _collected) return;
+    // The drop is opened once per visit, and only after the day was credited.
+    if (!_credited || _collected || _rewardPack.IsInvalid()) return;
     _collected = true;
-    auto pack = CardPack::AssembleCardPack(SuppliesTuning::RewardPackKeyForLevel(previousSupplies));
-    if (!pack)
-        pack = CardPack::CombinePacks(CardPack::AssembleCardPack("threeTroops"),
-                                      CardPack::AssembleCardPack(CardDB::DrawSuppliesCard(15)));
-    if (!pack) return;
-    CardDB::AddToPendingPacks(pack);
     if (auto* modals = ModalManager::Instance())
         modals->PushModal(eModals::eUnwrapCards,
-                          UnwrapCards_ModalPassParams::CreateParams(pack->key(), ExitDestination::ePopTwo));
+                          UnwrapCards_ModalPassParams::CreateParams(_rewardPack, ExitDestination::ePopTwo));
 }
 
 } // namespace korvane

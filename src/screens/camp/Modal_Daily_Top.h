@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "core/DateTime.h"
+#include "core/Guid.h"
+
 #include "platform/Object.h"
 #include "platform/Sequence.h"
+#include "rules/DailySupplies.h"
 #include "ui/ModalBody.h"
 
 namespace korvane {
@@ -38,11 +42,16 @@ public:
     void ActuallyDeactivate() override {}
     void SelectAction();
     bool credited() const { return _credited; }
+    // The drop queued when the day was credited (invalid before, or when none could be made).
+    Guid rewardPack() const { return _rewardPack; }
     std::string TypeName() const override { return "Modal_Daily_Top"; }
 
 private:
     Sequence DailySequence();
     SequenceHandle _sequence;
+    DateTime _day;
+    DailySupplies::Plan _plan;
+    Guid _rewardPack;
     bool _credited = false;
     bool _collected = false;
 };

@@ -2,11 +2,14 @@
 
 #include "content/CardDB.h"
 #include "content/MissionDB.h"
+#include "core/Utility_Platform.h"
 #include "platform/Button.h"
 #include "platform/Node.h"
 #include "rules/CalendarManager.h"
 #include "rules/InstanceCard.h"
 #include "state/Player.h"
+#include "state/UserData.h"
+#include "state/UserDataManager.h"
 #include "ui/Modal.h"
 #include "ui/ModalManager.h"
 #include "ui/kit/Kit.h"
@@ -15,7 +18,7 @@
 namespace korvane {
 
 Modal* Modal_Debug_Top::Build(Node* modalLayer) {
-    auto parts = Kit::ModalScreen(modalLayer, eModals::eDebug_Top, Strings::Get("debug.header"), {660, 1000});
+    auto parts = Kit::ModalScreen(modalLayer, eModals::eDebug_Top, Strings::Get("debug.header"), {660, 1200});
     auto* body = parts.root->AddComponent<Modal_Debug_Top>();
     struct Entry {
         const char* op;
@@ -30,6 +33,8 @@ Modal* Modal_Debug_Top::Build(Node* modalLayer) {
         {"GetSomeSupplies", "debug.supplies", ButtonStyle::eSecondary, &Modal_Debug_Top::GetSomeSupplies},
         {"SpendAllSupplies", "debug.spend", ButtonStyle::eSecondary, &Modal_Debug_Top::SpendAllSupplies},
         {"SkipTravelTime", "debug.travel", ButtonStyle::eSecondary, &Modal_Debug_Top::SkipTravelTime},
+        {"OfferClientUpdate", "debug.update.offer", ButtonStyle::eSecondary, &Modal_Debug_Top::OfferClientUpdate},
+        {"RequireClientUpdate", "debug.update.force", ButtonStyle::eDanger, &Modal_Debug_Top::RequireClientUpdate},
         {"KillSomeTroops", "debug.kill", ButtonStyle::eDanger, &Modal_Debug_Top::KillSomeTroops},
     };
     float y = 0;
@@ -73,5 +78,24 @@ void Modal_Debug_Top::GetSomeSupplies() { Player::Current().GrantSupplies(1000);
 void Modal_Debug_Top::SpendAllSupplies() { Player::Current().SpendSupplies(Player::Current().supplies()); }
 
 void Modal_Debug_Top::SkipTravelTime() { MissionDB::DebugSkipTravelTime(); }
+
+std::string Modal_Debug_Top::NextMajorVersion(const std::string& version) {
+    int major = 0;
+    size_t i = 0;
+    while (i < version.size() && version[i] >= '0' && version[i] <= '9' && major < 100000)
+        major = major * 10 + (version[i++] - '0');
+    return std::to_string(major + 1) + ".0.0";
+}
+
+// Title data as the backend delivers it: the hub's watch then asks for the update.
+void Modal_Debug_Top::OfferClientUpdate() {
+    if (UserData* store = UserDataManager::UserDataInstance())
+        store->setHighestClientVersion(NextMajorVersion(Utility_Platform::GetAppVersion()));
+}
+
+void Modal_Debug_Top::RequireClientUpdate() {
+    if (UserData* store = UserDataManager::UserDataInstance())
+        store->setMinAllowedClientVersion(NextMajorVersion(Utility_Platform::GetAppVersion()));
+}
 
 } // namespace korvane

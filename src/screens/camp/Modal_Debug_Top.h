@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "ui/ModalBody.h"
 
 namespace korvane {
@@ -7,7 +9,8 @@ class Modal;
 class Node;
 
 // The developers' screen, reachable only with the debug options on: the card catalogue,
-// a daily reward on demand, the troop store, troops lost, supplies found or spent, travel skipped.
+// a daily reward on demand, troops lost, supplies found, travel skipped, and the backend's
+// title data asking for an update (offered or required) as a new release would.
 class Modal_Debug_Top : public ModalBody {
 public:
     static Modal* Build(Node* modalLayer);
@@ -23,6 +26,10 @@ public:
     void GetSomeSupplies();
     void SpendAllSupplies();
     void SkipTravelTime();
+    void OfferClientUpdate();
+    void RequireClientUpdate();
+    // A version above this build's: the next major one.
+    static std::string NextMajorVersion(const std::string& version);
     std::string TypeName() const override { return "Modal_Debug_Top"; }
 };
 

@@ -40,6 +40,10 @@ Modal* Modal_Settings_Top::Build(Node* modalLayer) {
     Label* volumeLabel = Kit::Text(volume, "Caption", TextClass::eHeader, Strings::Get("settings.volume"));
     volumeLabel->node()->Place({0, 0}, {0, 0}, {600, 44});
     volumeLabel->SetAlignment(Label::HAlign::eLeft, Label::VAlign::eMiddle);
+    Label* volumeValue = Kit::Text(volume, "VolumeValue", TextClass::eHeader);
+    volumeValue->node()->Place({1, 0}, {0, 0}, {200, 44});
+    volumeValue->SetAlignment(Label::HAlign::eRight, Label::VAlign::eMiddle);
+    volumeValue->SetColor(Theme::kBone);
     Slider* slider = Kit::MakeSlider(volume, "MusicVolumeSliderChanged");
     slider->node()->Place({0.5f, 1}, {0, -8}, {590, 64});
     slider->onValueChanged.Add(body, [body](float) { body->MusicVolumeSliderChanged(); });
@@ -89,6 +93,7 @@ Modal* Modal_Settings_Top::Build(Node* modalLayer) {
     back->onClick.Add(body, [body] { body->SelectBack(); });
 
     body->masterVolumeSlider = slider;
+    body->volumeValueText = volumeValue;
     body->musicOnOffButton = musicButton;
     body->musicButtonText = musicText;
     body->musicButtonImage = icon;
@@ -106,6 +111,13 @@ void Modal_Settings_Top::RefreshOnEachEntry() {
             s->SetValue(sound->GetMasterVolume(), false);
             _refreshing = false;
         }
+    RefreshVolumeText();
+}
+
+void Modal_Settings_Top::RefreshVolumeText() {
+    if (Label* l = volumeValueText.get())
+        if (Slider* s = masterVolumeSlider.get())
+            l->SetText(Strings::Format("settings.volume.value", {std::to_string(int(s->value() * 100.0f + 0.5f))}));
 }
 
 void Modal_Settings_Top::RefreshMusicButton() {
@@ -119,6 +131,7 @@ void Modal_Settings_Top::MusicVolumeSliderChanged() {
     if (_refreshing) return;
     if (auto* sound = SoundManager::Instance())
         if (Slider* s = masterVolumeSlider.get()) sound->SetMasterVolume(s->value());
+    RefreshVolumeText();
 }
 
 void Modal_Settings_Top::MusicSelected() {

@@ -19,6 +19,7 @@ class Sprite;
 class Modal_Settings_Top : public ModalBody {
 public:
     Ref<Slider> masterVolumeSlider;
+    Ref<Label> volumeValueText; // the volume as a percentage
     Ref<Button> musicOnOffButton;
     Ref<Label> musicButtonText;
     Ref<Image> musicButtonImage;
@@ -43,6 +44,7 @@ public:
 
 private:
     void RefreshMusicButton();
+    void RefreshVolumeText();
     bool _refreshing = false;
 };
 

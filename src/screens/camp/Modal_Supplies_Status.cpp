@@ -7,6 +7,7 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "rules/CardPack.h"
+#include "rules/TroopStore.h"
 #include "screens/camp/Modal_GenericMessage.h"
 #include "screens/camp/Widget_Supplies_Box.h"
 #include "shell/purchasing/InAppPurchaseManager.h"
@@ -94,12 +95,11 @@ void Modal_Supplies_Status::SelectFTUESupplyPackage() {
     // The introductory package is given once.
     if (_freeTaken || !NeedsFirstSupplies()) return;
     _freeTaken = true;
-    auto pack = CardPack::AssembleSuppliesCardPack(500);
-    if (!pack) return;
-    CardDB::AddToPendingPacks(pack);
-    if (auto* modals = ModalManager::Instance())
-        modals->PushModal(eModals::eUnwrapCards, UnwrapCards_ModalPassParams::CreateParams(pack->key(), ExitDestination::ePopAll));
-    if (UserData* store = UserDataManager::UserDataInstance()) store->setFtue_needs_enterFirstSupplies(false);
+    auto pack = TroopStore::TakeTutorialSupplyPackage();
+    if (pack)
+        if (auto* modals = ModalManager::Instance())
+            modals->PushModal(eModals::eUnwrapCards,
+                              UnwrapCards_ModalPassParams::CreateParams(pack->key(), ExitDestination::ePopAll));
     FTUEHooks::HideFTUE();
 }
 
@@ -118,8 +118,15 @@ void Modal_Supplies_Status::PackagePurchaseSuccess(const std::string& purchasedP
         if (Image* b = inputBlocker.get()) b->node()->SetActive(false);
         return;
     }
-    if (auto* modals = ModalManager::Instance())
-        modals->PushModal(eModals::eUnwrapCards, UnwrapCards_ModalPassParams::CreateParams(pack, ExitDestination::ePopTwo));
+    auto* modals = ModalManager::Instance();
+    if (!modals) return;
+    modals->PushModal(eModals::eUnwrapCards, UnwrapCards_ModalPassParams::CreateParams(pack, ExitDestination::ePopTwo));
+    // Without the reveal in front the screen must not stay blocked: the pack waits among
+    // the pending packs all the same.
+    if (Modal* top = modals->topModal(); !top || top->myModalName() != eModals::eUnwrapCards) {
+        Utility::DebugWarning("Modal_Supplies_Status", "the pack reveal did not open; the purchase's pack stays pending");
+        if (Image* b = inputBlocker.get()) b->node()->SetActive(false);
+    }
 }
 
 void Modal_Supplies_Status::PackagePurchaseFailure(const std::string&, const std::string&) {

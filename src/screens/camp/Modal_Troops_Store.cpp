@@ -5,6 +5,7 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "rules/CardPack.h"
+#include "rules/TroopStore.h"
 #include "screens/camp/Widget_Troops_Box.h"
 #include "state/Player.h"
 #include "state/UserData.h"
@@ -16,12 +17,6 @@
 #include "ui/kit/Strings.h"
 
 namespace korvane {
-
-const Modal_Troops_Store::Offer Modal_Troops_Store::kOffers[3] = {
-    {"loot_troops_pack200", 500, "troops.store.offer1.title", "troops.store.offer1.description"},
-    {"loot_troops_pack500", 1000, "troops.store.offer2.title", "troops.store.offer2.description"},
-    {"loot_troops_pack1000", 200, "troops.store.offer3.title", "troops.store.offer3.description"},
-};
 
 namespace {
 bool NeedsFirstTroops() {
@@ -70,12 +65,14 @@ Modal* Modal_Troops_Store::Build(Node* modalLayer) {
 }
 
 void Modal_Troops_Store::Start() {
-    for (size_t i = 0; i < saleWidgets.size() && i < 3; ++i) {
+    // The offers are the store's rule; their titles and descriptions are read from the table.
+    const auto& offers = TroopStore::Offers();
+    for (size_t i = 0; i < saleWidgets.size() && i < offers.size(); ++i) {
         Widget_Troops_Box* w = saleWidgets[i].get();
         if (!w) continue;
         w->OnSelectPurchase = [this](Widget_Troops_Box* box) { SelectRecruit(box); };
-        w->SetOffer(kOffers[i].packId, kOffers[i].cost, Strings::Get(kOffers[i].titleKey),
-                    Strings::Get(kOffers[i].descriptionKey));
+        const std::string key = "troops.store.offer" + std::to_string(i + 1);
+        w->SetOffer(offers[i].packId, offers[i].cost, Strings::Get(key + ".title"), Strings::Get(key + ".description"));
     }
 }
 
@@ -116,18 +113,22 @@ void Modal_Troops_Store_Confirmation::SelectYes() {
     auto* modals = Modals();
     // One purchase per visit: a second tap while the reveal opens spends nothing more.
     if (!params || !modals || _bought) return;
-    Player& player = Player::Current();
-    if (player.supplies() < params->cost) {
+    TroopStoreOffer offer;
+    offer.packId = params->packId;
+    offer.cost = params->cost;
+    std::shared_ptr<CardPack> pack;
+    switch (TroopStore::Buy(offer, &pack)) {
+    case TroopStore::ePurchase::eCantAfford:
         modals->PushModal(eModals::eTroops_Store_CantAfford,
                           std::make_shared<TroopsStoreConfirmation_ModalPassParams>(params->cost, params->packId));
         return;
+    case TroopStore::ePurchase::eUnknownPack:
+        Utility::DebugWarning("Modal_Troops_Store_Confirmation", "the pack " + params->packId +
+                                                                     " is not a known recipe; nothing was bought");
+        return;
+    case TroopStore::ePurchase::eBought: break;
     }
-    if (UserData* store = UserDataManager::UserDataInstance()) store->setFtue_needs_enterFirstTroops(false);
-    auto pack = CardPack::AssembleCardPack(params->packId);
-    if (!pack) return;
     _bought = true;
-    CardDB::AddToPendingPacks(pack);
-    player.SpendSupplies(params->cost);
     modals->PushModal(eModals::eUnwrapCards, UnwrapCards_ModalPassParams::CreateParams(pack->key(), ExitDestination::ePopAll));
 }
 

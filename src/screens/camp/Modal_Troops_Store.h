@@ -16,15 +16,6 @@ class Modal_Troops_Store : public ModalBody {
 public:
     std::vector<Ref<Widget_Troops_Box>> saleWidgets;
 
-    struct Offer {
-        const char* packId;
-        int cost;
-        const char* titleKey;
-        const char* descriptionKey;
-    };
-    // The three offers, in widget order (the numbers in the recipe names are not the prices).
-    static const Offer kOffers[3];
-
     static Modal* Build(Node* modalLayer);
 
     void Start() override;
