@@ -157,8 +157,8 @@ void FTUEOverlayCutout::PlaceMessageAndPointer() {
         box->size.y = messageHeight - (fallbackClose != nullptr && _holeOpen ? fallbackRowHeight : 0.0f);
     const float boxH = box ? box->RectSize().y : 0.0f;
     const float boxW = box ? box->RectSize().x : 0.0f;
-    if (arrow) arrow->SetActive(_holeOpen);
-    if (!_holeOpen) {
+    if (arrow) arrow->SetActive(_holeOpen && !messagePinned);
+    if (!_holeOpen || messagePinned) {
         if (box) SetRect(box, (kScreenW - boxW) / 2, kScreenH * messageCentreWithoutHole - boxH / 2, boxW, boxH);
         return;
     }
@@ -168,7 +168,11 @@ void FTUEOverlayCutout::PlaceMessageAndPointer() {
     float y = above ? _hole.y - kPointerGap - boxH : _hole.y + _hole.h + kPointerGap;
     y = std::clamp(y, kMargin, kScreenH - kMargin - boxH);
     if (box) SetRect(box, (kScreenW - boxW) / 2, y, boxW, boxH);
-    if (arrow) {
+    // Pushed against the screen's edge, the message may reach the hole: no room for the arrow.
+    const float gap = above ? _hole.y - (y + boxH) : y - (_hole.y + _hole.h);
+    const bool room = arrow && gap >= arrow->size.y + 8;
+    if (arrow) arrow->SetActive(room);
+    if (arrow && room) {
         const Vec2 s = arrow->size;
         const float bob = 8.0f * std::sin(_time * 6.2831853f / 0.9f);
         const float cx = std::clamp(_hole.x + _hole.w / 2, kMargin + s.x / 2, kScreenW - kMargin - s.x / 2);

@@ -40,6 +40,8 @@ public:
     float fallbackRowHeight = 0;
     // Without a hole the message stands at this height (a fraction of the screen).
     float messageCentreWithoutHole = 0.5f;
+    // The message keeps that height even beside a hole.
+    bool messagePinned = false;
     Ref<FTUEHighlightSoundTriggers> highlightSounds;
 
     static constexpr float kPulseSeconds = 1.4f;

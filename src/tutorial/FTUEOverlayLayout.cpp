@@ -6,12 +6,17 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/NodeSpec.h"
+#include "screens/camp/Modal_Replicator_Status.h"
 #include "screens/camp/Modal_Supplies_Status.h"
+#include "screens/mission/Modal_MissionCombat.h"
+#include "screens/mission/Modal_NewMission_TeamSelection.h"
 #include "tutorial/FTUEHighlightSoundTriggers.h"
 #include "tutorial/FTUEOverlay.h"
 #include "tutorial/FTUEOverlayActions.h"
 #include "tutorial/FTUEOverlayActions_Camp.h"
 #include "tutorial/FTUEOverlayActions_MainBase.h"
+#include "tutorial/FTUEOverlayActions_Mission.h"
+#include "tutorial/FTUEOverlayActions_Tools.h"
 #include "tutorial/FTUEOverlayCutout.h"
 #include "tutorial/FTUEOverlayInputMask.h"
 #include "tutorial/FTUEOverlayManager.h"
@@ -77,6 +82,34 @@ FTUEOverlayActions* AddStep(Node* panel, eFTUEOverlays name, const Links& links)
         return s;
     }
     case O::eSupplies3: return panel->AddComponent<FTUEOverlayActions_Supplies3>();
+    case O::eMissionTeamSelect1: {
+        auto* s = panel->AddComponent<FTUEOverlayActions_MissionTeamSelect1>();
+        s->teamSelectionModal = links.BodyOf<Modal_NewMission_TeamSelection>(M::eNewMission_TeamSelection);
+        return s;
+    }
+    case O::eCombat1: return panel->AddComponent<FTUEOverlayActions_Combat1>();
+    case O::eCombat2: {
+        auto* s = panel->AddComponent<FTUEOverlayActions_Combat2>();
+        s->combatModal = links.BodyOf<Modal_MissionCombat>(M::eMissionCombat);
+        return s;
+    }
+    case O::eCombat5: {
+        auto* s = panel->AddComponent<FTUEOverlayActions_Combat5>();
+        s->combatModal = links.BodyOf<Modal_MissionCombat>(M::eMissionCombat);
+        return s;
+    }
+    case O::eTools1: return panel->AddComponent<FTUEOverlayActions_Tools1>();
+    case O::eTools2: return panel->AddComponent<FTUEOverlayActions_Tools2>();
+    case O::eTools3: {
+        auto* s = panel->AddComponent<FTUEOverlayActions_Tools3>();
+        s->toolsModal = links.BodyOf<Modal_Replicator_Status>(M::eReplicator_Status);
+        return s;
+    }
+    case O::eTools4: {
+        auto* s = panel->AddComponent<FTUEOverlayActions_Tools4>();
+        s->toolsModal = links.BodyOf<Modal_Replicator_Status>(M::eReplicator_Status);
+        return s;
+    }
     case O::eTroops1: return panel->AddComponent<FTUEOverlayActions_Troops1>();
     case O::eTroops3: return panel->AddComponent<FTUEOverlayActions_Troops3>();
     case O::eMainBase7:
@@ -116,6 +149,7 @@ FTUEOverlay* BuildOverlay(Node* layer, const FTUEOverlayLayout::OverlayDesign& d
     for (const auto& t : d.targets) cutout->targets.push_back({t.name, t.index});
     cutout->blockAroundHole = d.kind == Kind::eCutout;
     cutout->messageCentreWithoutHole = d.messageCentre;
+    cutout->messagePinned = d.messagePinned;
 
     const bool hasControl = d.control != Control::eNone;
     const float messageHeight = kWordsHeight + (hasControl || !d.targets.empty() ? kControlRow : 0.0f);
@@ -158,6 +192,8 @@ FTUEOverlay* BuildOverlay(Node* layer, const FTUEOverlayLayout::OverlayDesign& d
                          }),
                  });
     Node* message = cutout->message.get();
+    // Over a screen the player keeps using, the message takes no touch but its control's.
+    if (d.kind == Kind::ePointer) message->GetComponent<Image>()->raycastTarget = false;
     // The words type out as the overlay comes up.
     auto* typewriter = message->AddComponent<RichTextTypewriter>();
     typewriter->sourceText = words.get();
@@ -199,37 +235,55 @@ FTUEOverlay* BuildOverlay(Node* layer, const FTUEOverlayLayout::OverlayDesign& d
 } // namespace
 
 const std::vector<FTUEOverlayLayout::OverlayDesign>& FTUEOverlayLayout::Designs() {
-    static const std::vector<OverlayDesign> designs = {
-        {O::eMainBase1, M::eNONE, Kind::eMessage, Control::eAdvance, {}, 0.5f},
-        {O::eMainBase2, M::eNONE, Kind::eCutout, Control::eNone, {{"StartMissionRequested", 0}}},
-        {O::eMainBase3, M::eNONE, Kind::eCutout, Control::eNone, {{"InfoAreaSelected", 0}}},
-        {O::eMainBase4, M::eNONE, Kind::eCutout, Control::eNone, {{"SelectWidget", 0}}},
-        {O::eMainBase5, M::eNONE, Kind::eCutout, Control::eNone, {{"SelectSuppliesWidget", 0}}},
-        {O::eMainBase6, M::eNONE, Kind::eCutout, Control::eNone, {{"SelectTroopsWidget", 0}}},
-        {O::eMainBase7, M::eNONE, Kind::eMessage, Control::eClose, {}, 0.5f},
-        {O::eMissionDetails1, M::eNewMission_Details, Kind::eCutout, Control::eNone, {{"SelectAccept", 0}}},
-        {O::eMissionTeamSelect1, M::eNewMission_TeamSelection, Kind::eCutout, Control::eNone, {{"LeaderSelected", 0}}},
-        {O::eMissionTeamSelect2, M::eNewMission_TeamSelection, Kind::ePointer, Control::eClose, {}, 0.2f},
-        {O::eMissionTeamSelect3, M::eNewMission_TeamSelection, Kind::ePointer, Control::eClose, {}, 0.2f},
-        {O::eMissionAccept1, M::eNewMission_Accept, Kind::eCutout, Control::eClose, {{"SelectAccept", 0}}},
-        {O::eCombat1, M::eMissionCombat, Kind::eMessage, Control::eClose, {}, 0.5f},
-        {O::eCombat2, M::eMissionCombat, Kind::eMessage, Control::eClose, {}, 0.5f},
-        {O::eCombat3, M::eMissionCombat, Kind::ePointer, Control::eClose, {}, 0.5f},
-        {O::eCombat4, M::eMissionCombat, Kind::ePointer, Control::eClose, {}, 0.5f},
-        {O::eCombat5, M::eMissionCombat, Kind::eCutout, Control::eNone, {{"SelectCombat", 0}}},
-        {O::eCombat6, M::eMissionCombat, Kind::ePointer, Control::eClose, {}, 0.5f},
-        {O::eSupplies1, M::eSupplies_Summary, Kind::eMessage, Control::eAdvance, {}, 0.5f},
-        {O::eSupplies2, M::eSupplies_Summary, Kind::eMessage, Control::eAdvance, {}, 0.5f},
-        {O::eSupplies3, M::eSupplies_Summary, Kind::eCutout, Control::eAdvance, {{"SelectFTUEPurchase", 0}}},
-        {O::eSupplies4, M::eSupplies_Summary, Kind::eCutout, Control::eNone, {{"SelectFTUEPurchase", 0}}},
-        {O::eTroops1, M::eTroops_Summary, Kind::eMessage, Control::eAdvance, {}, 0.5f},
-        {O::eTroops2, M::eTroops_Summary, Kind::eCutout, Control::eClose, {{"SelectRecruit", 0}}},
-        {O::eTroops3, M::eTroops_Store, Kind::eCutout, Control::eAdvance, {{"SelectPurchase", 0}}},
-        {O::eTools1, M::eReplicator_Status, Kind::eMessage, Control::eAdvance, {}, 0.5f},
-        {O::eTools2, M::eReplicator_Status, Kind::eMessage, Control::eAdvance, {}, 0.5f},
-        {O::eTools3, M::eReplicator_Status, Kind::eCutout, Control::eNone, {{"SelectSchematic", 0}}},
-        {O::eTools4, M::eReplicator_Status_Schematic_Start, Kind::eCutout, Control::eNone, {{"SelectStart", 0}}},
-    };
+    static const std::vector<OverlayDesign> designs = [] {
+        // Every card of a dealt row, or every replicator: the hole takes in all of them.
+        const std::vector<Target> leaders = {{"LeaderSelected", 0},
+                                             {"LeaderSelected", 1},
+                                             {"LeaderSelected", 2},
+                                             {"LeaderSelected", 3}};
+        std::vector<Target> volunteers;
+        for (int i = 0; i < 8; ++i) volunteers.push_back({"MemberSelected", i});
+        std::vector<Target> hand;
+        for (int i = 0; i < 5; ++i) hand.push_back({"SelectedCombatantCard", i});
+        const std::vector<Target> machines = {{"SelectedKorvaneCard", 0}, {"SelectedKorvaneCard", 1}};
+        const std::vector<Target> offers = {{"SelectPurchase", 0}, {"SelectPurchase", 1}, {"SelectPurchase", 2}};
+        const std::vector<Target> startRow = {{"SelectReplicator", 0},
+                                              {"SelectReplicator", 1},
+                                              {"SelectReplicator", 2},
+                                              {"SelectStart", 0}};
+        return std::vector<OverlayDesign>{
+            {O::eMainBase1, M::eNONE, Kind::eMessage, Control::eAdvance, {}, 0.5f},
+            {O::eMainBase2, M::eNONE, Kind::eCutout, Control::eNone, {{"StartMissionRequested", 0}}},
+            {O::eMainBase3, M::eNONE, Kind::eCutout, Control::eNone, {{"InfoAreaSelected", 0}}},
+            {O::eMainBase4, M::eNONE, Kind::eCutout, Control::eNone, {{"SelectWidget", 0}}},
+            {O::eMainBase5, M::eNONE, Kind::eCutout, Control::eNone, {{"SelectSuppliesWidget", 0}}},
+            {O::eMainBase6, M::eNONE, Kind::eCutout, Control::eNone, {{"SelectTroopsWidget", 0}}},
+            {O::eMainBase7, M::eNONE, Kind::eMessage, Control::eClose, {}, 0.5f},
+            {O::eMissionDetails1, M::eNewMission_Details, Kind::eCutout, Control::eNone, {{"SelectAccept", 0}}},
+            {O::eMissionTeamSelect1, M::eNewMission_TeamSelection, Kind::eCutout, Control::eNone, leaders},
+            {O::eMissionTeamSelect2, M::eNewMission_TeamSelection, Kind::ePointer, Control::eClose, volunteers, 0.3f},
+            {O::eMissionTeamSelect3, M::eNewMission_TeamSelection, Kind::ePointer, Control::eClose, volunteers, 0.3f},
+            {O::eMissionAccept1, M::eNewMission_Accept, Kind::eCutout, Control::eClose, {{"SelectAccept", 0}}},
+            {O::eCombat1, M::eMissionCombat, Kind::eMessage, Control::eClose, {}, 0.52f},
+            {O::eCombat2, M::eMissionCombat, Kind::eCutout, Control::eClose, hand},
+            // Below, over the hand the picked troop came from: the troop itself waits in the middle.
+            {O::eCombat3, M::eMissionCombat, Kind::ePointer, Control::eClose, machines, 0.84f, true},
+            {O::eCombat4, M::eMissionCombat, Kind::ePointer, Control::eClose, {}, 0.52f},
+            {O::eCombat5, M::eMissionCombat, Kind::eCutout, Control::eNone, {{"SelectCombat", 0}}},
+            {O::eCombat6, M::eMissionCombat, Kind::ePointer, Control::eClose, {}, 0.52f},
+            {O::eSupplies1, M::eSupplies_Summary, Kind::eMessage, Control::eAdvance, {}, 0.5f},
+            {O::eSupplies2, M::eSupplies_Summary, Kind::eMessage, Control::eAdvance, {}, 0.5f},
+            {O::eSupplies3, M::eSupplies_Summary, Kind::eCutout, Control::eAdvance, {{"SelectFTUEPurchase", 0}}},
+            {O::eSupplies4, M::eSupplies_Summary, Kind::eCutout, Control::eNone, {{"SelectFTUEPurchase", 0}}},
+            {O::eTroops1, M::eTroops_Summary, Kind::eMessage, Control::eAdvance, {}, 0.5f},
+            {O::eTroops2, M::eTroops_Summary, Kind::eCutout, Control::eClose, {{"SelectRecruit", 0}}},
+            {O::eTroops3, M::eTroops_Store, Kind::eCutout, Control::eAdvance, offers},
+            {O::eTools1, M::eReplicator_Status, Kind::eMessage, Control::eAdvance, {}, 0.5f},
+            {O::eTools2, M::eReplicator_Status, Kind::eMessage, Control::eAdvance, {}, 0.5f},
+            {O::eTools3, M::eReplicator_Status, Kind::eCutout, Control::eNone, {{"SelectSchematic", 0}}},
+            {O::eTools4, M::eReplicator_Status_Schematic_Start, Kind::eCutout, Control::eNone, startRow},
+        };
+    }();
     return designs;
 }
 

@@ -34,6 +34,7 @@ public:
         Control control;
         std::vector<Target> targets;
         float messageCentre = 0.5f; // where the message stands without a hole
+        bool messagePinned = false; // there even beside a hole (what lies beside it is needed)
     };
     // One entry per overlay, in the order of eFTUEOverlays.
     static const std::vector<OverlayDesign>& Designs();
