@@ -122,9 +122,9 @@ void Modal_MissionCombat::RefreshOnEachEntry() {
         if (!v) continue;
         v->node()->SetName("SelectedKorvaneCard");
         v->ConnectAshgrid(_mission->GetAshgridBySlot(i));
-        v->onCardSelected.Add([self](CombatCardController* view) {
+        v->onCardSelected.Add(this, [self](CombatCardController* view) {
             if (auto* s = self.get()) s->SelectedKorvaneCard(view);
-        }, this);
+        });
         if (LocationTargetMover* m = MoverOf(v)) m->SetToLocationTarget(initialKorvanePositions[size_t(i)]);
         CardGroup(v)->alpha = 1.0f;
         // The last hidden machines keep their backs until they are first fought.
@@ -137,9 +137,9 @@ void Modal_MissionCombat::RefreshOnEachEntry() {
         if (!v) continue;
         v->node()->SetName("SelectedCombatantCard");
         v->ConnectTroop(_mission->GetTroopBySlot(i), _mission->GetToolBySlot(i));
-        v->onCardSelected.Add([self](CombatCardController* view) {
+        v->onCardSelected.Add(this, [self](CombatCardController* view) {
             if (auto* s = self.get()) s->SelectedCombatantCard(view);
-        }, this);
+        });
         v->RequestShowFrontImmediate(true);
         CardGroup(v)->alpha = 1.0f;
         if (LocationTargetMover* m = MoverOf(v)) m->SetToLocationTarget(initialOffscreenTroopPositions[size_t(i)]);
@@ -151,9 +151,9 @@ void Modal_MissionCombat::RefreshOnEachEntry() {
         CombatCardController* tool = templates->CreateNewAsChild(toolParentObject.get(), CardType::Tool);
         if (!tool) break;
         tool->node()->SetName("SelectedToolCard");
-        tool->onCardSelected.Add([self](CombatCardController*) {
+        tool->onCardSelected.Add(this, [self](CombatCardController*) {
             if (auto* s = self.get()) s->SelectedToolCard();
-        }, this);
+        });
         toolCards.push_back(tool);
         toolMovers.push_back(MoverOf(tool));
     }
@@ -691,8 +691,7 @@ Sequence Modal_MissionCombat::AshgridGloat(int korvaneSlot, int troopSlot) {
         co_await NextFrame{};
         // The shots sound one after another while the gloat lasts; the gloat does not wait
         // for the last shot to fade.
-        Until shotDone{[this, wait, start, length] { return wait.Finished() || Now(this) - start >= length; }};
-        co_await shotDone;
+        while (!(wait.Finished() || Now(this) - start >= length)) co_await NextFrame{};
     }
     StopSequence(_heavyFire);
     if (mover) mover->TweenToLocationTarget(initialKorvanePositions[size_t(korvaneSlot)], kGloatMoveSeconds);
