@@ -38,6 +38,13 @@ void SetRect(Node* n, float x, float y, float w, float h) {
 
 Node* FTUEOverlayCutout::target() const { return _found.empty() ? nullptr : _found.front().get(); }
 
+std::vector<Node*> FTUEOverlayCutout::found() const {
+    std::vector<Node*> out;
+    for (const auto& n : _found)
+        if (n) out.push_back(n.get());
+    return out;
+}
+
 void FTUEOverlayCutout::OnEnable() {
     _found.clear();
     _holeOpen = false;

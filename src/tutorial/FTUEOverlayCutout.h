@@ -51,6 +51,8 @@ public:
     RectF hole() const { return _hole; }
     // The control that the hole shows (the first target found), or null.
     Node* target() const;
+    // Every target found, in the order of `targets`.
+    std::vector<Node*> found() const;
 
     void OnEnable() override;
     void Update(float deltaSeconds) override;

@@ -128,9 +128,11 @@ TEST_F(BaseTabCheckTest, AStepDoneIsWrittenToTheSaveAtOnce) {
     Advance(0.2);
     CrashAndRelaunch();
     EXPECT_FALSE(Store().ftue_needs_enterFirstSupplies());
-    EXPECT_EQ(Shown(), eFTUEOverlays::eMainBase6);
+    // The next step is the one owed (behind the package's reveal, which comes back first).
+    EXPECT_EQ(Tutorial().activeOverlayName(), eFTUEOverlays::eMainBase6);
 
     // The closing words, cleared as they show, are not owed again after a crash.
+    FreshGame();
     SetNeeds({});
     Store().setFtue_needs_goodLuck(true);
     ShowBaseTab();

@@ -80,22 +80,35 @@ protected:
         case eModals::eReplicator_Status:
             Modals().PushModalWithRecord(screen, ReplicatorDB::GetReplicatorBySlot(0));
             break;
+        case eModals::eReplicator_Status_Schematic_Start:
+            // As a player reaches it: a schematic tapped on the replicator screen.
+            Modals().PushModalWithRecord(eModals::eReplicator_Status, ReplicatorDB::GetReplicatorBySlot(0));
+            Advance(1.0);
+            ASSERT_TRUE(Tap("SelectSchematic"));
+            break;
         default: Modals().PushModal(screen); break;
         }
         // Until the screen has come in and dealt what it deals.
         Advance(3.0);
     }
 
-    // One way out of the overlay in front; false when there is none. Shown again after a first
-    // try, it is given what it waits for.
-    bool LeaveOnce(eFTUEOverlays shown, bool again) {
-        if (again && shown == eFTUEOverlays::eMainBase3) ArriveAll(); // the team comes back
+    // One way out of the overlay in front, the more patient the more often it was tried:
+    // its advance control; then what its cut-out opens on (not for one that only points);
+    // then its close control; and a team on the road is given the time to arrive.
+    bool LeaveOnce(eFTUEOverlays shown, int attempt) {
         if (CanTap("AdvanceFTUE")) return Tap("AdvanceFTUE");
-        if (Node* target = CutoutTarget()) {
+        if (shown == eFTUEOverlays::eMainBase3 && attempt > 0) ArriveAll();
+        Node* target = CutoutTarget();
+        const bool points = DesignOf(shown).kind == FTUEOverlayLayout::Kind::ePointer;
+        if (target && !points && attempt < 2) {
             TapAt(Centre(target), 0.6);
             return true;
         }
         if (CanTap("CloseFTUE")) return Tap("CloseFTUE");
+        if (target) {
+            TapAt(Centre(target), 0.6);
+            return true;
+        }
         return false;
     }
 };
@@ -128,8 +141,8 @@ TEST_P(EveryOverlayTest, CanBeLeft) {
             tries = 0;
         }
         previous = shown;
-        ASSERT_LT(tries, 3) << "stuck at " << path << " on " << Front();
-        ASSERT_TRUE(LeaveOnce(shown, tries++ > 0)) << "no way out of " << path << " on " << Front();
+        ASSERT_LT(tries, 4) << "stuck at " << path << " on " << Front();
+        ASSERT_TRUE(LeaveOnce(shown, tries++)) << "no way out of " << path << " on " << Front();
         Advance(0.3);
     }
     EXPECT_EQ(Shown(), eFTUEOverlays::eNONE) << path;

@@ -101,11 +101,14 @@ protected:
                 if (TutorialTakes({x, y})) return true;
         return false;
     }
-    // The control the shown overlay's cut-out opens on, or null.
+    // The control the shown overlay's cut-out opens on (the last of several: a start button
+    // that comes after the replicators), or null.
     Node* CutoutTarget() {
         FTUEOverlay* o = Tutorial().activeFTUEOverlay();
         auto* c = o ? o->node()->GetComponent<FTUEOverlayCutout>() : nullptr;
-        return c && c->holeOpen() ? c->target() : nullptr;
+        if (!c || !c->holeOpen()) return nullptr;
+        auto all = c->found();
+        return all.empty() ? nullptr : all.back();
     }
     static Vec2 Centre(const Node* n) {
         RectF b = n->ScreenBounds();
