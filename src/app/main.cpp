@@ -15,6 +15,7 @@
 #include "audio/SilentAudioBackend.h"
 #include "core/Clock.h"
 #include "core/Paths.h"
+#include "core/Random.h"
 #include "core/GlobalSettings.h"
 #include "core/Utility_Platform.h"
 #include "platform/Device.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(-14 * 60, 14 * 60));
     app.add_option("--artifacts", artifacts, "With --script: where a failure's screenshot and UI dump go");
     app.add_flag("--window", window, "With --script: play in a real window instead of headless");
+    std::optional<uint64_t> seed;
+    app.add_option("--seed", seed, "With --script: every random draw follows from this seed (a story replays the same deals)");
     bool openHub = false;
     app.add_flag("--open-hub", openHub, "Start at the hub, skipping the launch (its managers and the save as always)");
     std::string dataDir, contentDir;
@@ -154,6 +157,7 @@ int main(int argc, char** argv) {
         } else {
             config.backend = Engine::Backend::eWindow;
         }
+        if (seed) Random::Seed(*seed);
         manualClock = std::make_shared<ManualClock>(scriptStart ? *scriptStart : SystemClock().UtcNow(),
                                                     TimeSpan::FromMinutes(tzOffsetMinutes));
         Clock::Set(manualClock);
