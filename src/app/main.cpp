@@ -15,6 +15,7 @@
 #include "audio/SilentAudioBackend.h"
 #include "core/Clock.h"
 #include "core/Paths.h"
+#include "core/Random.h"
 #include "core/GlobalSettings.h"
 #include "core/Utility_Platform.h"
 #include "platform/Device.h"
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
     app.add_flag("--debug-options", GlobalSettings::ALLOW_DEBUG_OPTIONS, "Show the debug button");
     app.add_flag("--debug-logs", GlobalSettings::ALLOW_DEBUG_LOGS, "Write the debug lines");
     app.add_flag("--bypass-ftue", GlobalSettings::BYPASS_FTUE, "Skip the tutorial");
+    app.add_flag("--bypass-ftue-intro", GlobalSettings::BYPASS_FTUE_INTRO,
+                 "Skip the tutorial's introduction and first mission (on a save that has not stored the step)");
+    app.add_flag("--bypass-ftue-combat", GlobalSettings::BYPASS_FTUE_COMBAT, "Skip the tutorial's first combat");
+    app.add_flag("--bypass-ftue-tools", GlobalSettings::BYPASS_FTUE_TOOLS, "Skip the tutorial's first replication");
     app.add_option("--screenshot", screenshot, "Run headless, write the frame to this PNG and exit");
     app.add_option("--after", after, "Seconds of game time before the screenshot")->check(CLI::Range(0.0, 600.0));
     std::vector<float> tap;
@@ -57,6 +62,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(-14 * 60, 14 * 60));
     app.add_option("--artifacts", artifacts, "With --script: where a failure's screenshot and UI dump go");
     app.add_flag("--window", window, "With --script: play in a real window instead of headless");
+    std::optional<uint64_t> seed;
+    app.add_option("--seed", seed, "With --script: every random draw follows from this seed (a story replays the same deals)");
     bool openHub = false;
     app.add_flag("--open-hub", openHub, "Start at the hub, skipping the launch (its managers and the save as always)");
     std::string dataDir, contentDir;
@@ -150,6 +157,7 @@ int main(int argc, char** argv) {
         } else {
             config.backend = Engine::Backend::eWindow;
         }
+        if (seed) Random::Seed(*seed);
         manualClock = std::make_shared<ManualClock>(scriptStart ? *scriptStart : SystemClock().UtcNow(),
                                                     TimeSpan::FromMinutes(tzOffsetMinutes));
         Clock::Set(manualClock);

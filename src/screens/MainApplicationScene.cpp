@@ -5,6 +5,7 @@
 #include "screens/ScreenCatalogue.h"
 #include "screens/camp/ReplicatorImageManager.h"
 #include "screens/hub/HubLayout.h"
+#include "tutorial/FTUEOverlayLayout.h"
 #include "ui/Modal.h"
 #include "ui/ModalManager.h"
 #include "ui/cards/CardViewManagers.h"
@@ -38,6 +39,14 @@ void MainApplicationScene::Register(SceneManager& scenes, ExtraScreens extraScre
         auto* modals = managerNode->AddComponent<ModalManager>();
         for (Modal* f : frames) modals->maModals.push_back(f);
         managerNode->SetActive(true);
+
+        // The tutorial's overlays above the screens, each wired to the hub or the screen it
+        // points at; made whole before its manager wakes and offers itself to the screens.
+        Node* tutorial = scene.CreateRoot("TutorialLayer", false);
+        tutorial->drawLayer = kTutorialLayer;
+        tutorial->Stretch();
+        FTUEOverlayLayout::Build(tutorial, hub, frames);
+        tutorial->SetActive(true);
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/Component.h"
 #include "ui/FTUEOverlayTypes.h"
+#include "ui/ModalTypes.h"
 
 namespace korvane {
 
@@ -13,6 +14,10 @@ public:
     std::string myOverlayNameAsString = "eINVALID";
     bool warnOnBlockedInput = true;
     bool overrideFullscreenBlocker = false;
+    // The screen the overlay belongs to: it shows only while that screen is in front (eNONE:
+    // the hub, with no screen over it), and goes when that screen leaves the stack. A daily
+    // report or a message box that comes up over it is never covered by it.
+    eModals shownOverScreen = eModals::eNONE;
 
     // Parsed from the name text on first use (stray spaces removed; no member: eINVALID).
     eFTUEOverlays myOverlayName();

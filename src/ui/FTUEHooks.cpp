@@ -31,4 +31,8 @@ eFTUEOverlays FTUEHooks::ActiveOverlay() {
     return Current().activeOverlay ? Current().activeOverlay() : eFTUEOverlays::eNONE;
 }
 
+eFTUEOverlays FTUEHooks::ShownOverlay() {
+    return Current().shownOverlay ? Current().shownOverlay() : eFTUEOverlays::eNONE;
+}
+
 } // namespace korvane

@@ -16,6 +16,7 @@ public:
         std::function<void()> hideFTUE;                      // whatever shows
         std::function<void(eFTUEOverlays)> hideIfShowing;    // only that one
         std::function<eFTUEOverlays()> activeOverlay;
+        std::function<eFTUEOverlays()> shownOverlay;         // as the player sees it
     };
 
     static void Install(Handlers handlers);
@@ -27,6 +28,9 @@ public:
     static void HideFTUE();
     static void HideFTUE(eFTUEOverlays onlyThisSpecificOne);
     static eFTUEOverlays ActiveOverlay();
+    // The overlay in front of the player: none while the active one stands aside behind
+    // another screen (tools and tests ask this).
+    static eFTUEOverlays ShownOverlay();
 };
 
 } // namespace korvane

@@ -159,13 +159,13 @@ TEST_F(CampScreensTest, ASuppliesPurchaseIsGrantedOnceAndACancelChangesNothing) 
 TEST_F(CampScreensTest, TheTutorialsFreePackageIsTakenOnceAndTheScreenWaitsForIt) {
     ASSERT_TRUE(Store().ftue_needs_enterFirstSupplies());
     Push(eModals::eSupplies_Summary);
+    // The tutorial's three words on supplies; the third brings the free package in.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap("AdvanceFTUE"));
     Tap("SelectBack");
     EXPECT_EQ(Front(), "eSupplies_Summary") << "no way back before the package is taken";
-    auto* body = Modals().ModalFor(eModals::eSupplies_Summary)->node()->GetComponent<Modal_Supplies_Status>();
-    body->AdjustForFTUEPhase(eFTUEOverlays::eSupplies3);
-    Advance(0.1);
     EXPECT_TRUE(Shows("Gain introductory supplies instantly"));
     Shot("supplies_tutorial_free");
+    auto* body = Modals().ModalFor(eModals::eSupplies_Summary)->node()->GetComponent<Modal_Supplies_Status>();
     int before = PendingPacks();
     ASSERT_TRUE(Tap("SelectFTUEPurchase"));
     EXPECT_EQ(PendingPacks(), before + 1);

@@ -100,6 +100,8 @@ protected:
         std::filesystem::create_directories(dataDir);
         Paths::SetPersistentDataDir(dataDir);
         GlobalSettings::ResetToShipping();
+        // The hub's own tests play a camp past its tutorial (the tutorial's are in tests/tutorial).
+        GlobalSettings::BYPASS_FTUE = true;
         // A new game each time: the catalogues and the replicators are set up afresh.
         JSON_Loader::ResetAllCatalogues();
         ReplicatorDB::ResetForTests();

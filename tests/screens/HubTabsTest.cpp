@@ -7,7 +7,6 @@
 #include "platform/CanvasGroup.h"
 #include "rules/DaysPlayed.h"
 #include "state/Player.h"
-#include "ui/FTUEHooks.h"
 #include "ui/kit/Strings.h"
 #include "ui/tabs/GameTabSwitcher.h"
 #include "ui/tabs/GameTabSwitcherObject.h"
@@ -138,78 +137,6 @@ TEST_F(HubTabsTest, TheDebugButtonShowsOnlyInDevelopmentBuilds) {
             EXPECT_EQ(top(), eModals::eDebug_Top);
         }
     }
-}
-
-// The tutorial is another part of the game; the Base tab asks it through its hook.
-class HubTutorialHookTest : public HubFixture {
-protected:
-    std::vector<eFTUEOverlays> shown;
-    std::vector<eFTUEOverlays> hidden;
-    void Install() {
-        FTUEHooks::Install({[this](eFTUEOverlays o) { shown.push_back(o); }, [] {},
-                            [this](eFTUEOverlays o) { hidden.push_back(o); }, [] { return eFTUEOverlays::eNONE; }});
-    }
-    void TearDown() override {
-        FTUEHooks::Uninstall();
-        HubFixture::TearDown();
-    }
-};
-
-TEST_F(HubTutorialHookTest, TheBaseTabShowsTheFirstOverlayDueAndDimsItsListOnlyWhenATutorialCanBringItBack) {
-    // A new player with no tutorial in the game: nothing is dimmed for good.
-    OpenHub();
-    auto* base = static_cast<GameTab_Base*>(hub()->Tab(eGameTab::eBase));
-    EXPECT_FLOAT_EQ(base->mainScrollArea_FTUE->alpha, 1.0f);
-
-    TearDown();
-    SetUp();
-    Install();
-    OpenHub();
-    base = static_cast<GameTab_Base*>(hub()->Tab(eGameTab::eBase));
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), eFTUEOverlays::eMainBase1);
-    EXPECT_FLOAT_EQ(base->mainScrollArea_FTUE->alpha, 0.01f);
-    base->AdjustForFTUEPhase(eFTUEOverlays::eMainBase2);
-    Advance(0.35);
-    EXPECT_FLOAT_EQ(base->mainScrollArea_FTUE->alpha, 1.0f);
-
-    // Each later need in its order; the closing overlay once, its flag cleared with it.
-    struct Case {
-        bool intro, combat, tools, supplies, troops;
-        eFTUEOverlays expected;
-    } cases[] = {
-        {false, true, true, true, true, eFTUEOverlays::eMainBase3},
-        {false, false, true, true, true, eFTUEOverlays::eMainBase4},
-        {false, false, false, true, true, eFTUEOverlays::eMainBase5},
-        {false, false, false, false, true, eFTUEOverlays::eMainBase6},
-        {false, false, false, false, false, eFTUEOverlays::eMainBase7},
-    };
-    for (const Case& c : cases) {
-        store().setFtue_needs_introAndFirstMissionLaunch(c.intro);
-        store().setFtue_needs_enterFirstCombat(c.combat);
-        store().setFtue_needs_enterFirstTools(c.tools);
-        store().setFtue_needs_enterFirstSupplies(c.supplies);
-        store().setFtue_needs_enterFirstTroops(c.troops);
-        shown.clear();
-        ASSERT_TRUE(Tap("eBase"));
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0], c.expected);
-    }
-    EXPECT_FALSE(store().ftue_needs_goodLuck());
-    shown.clear();
-    ASSERT_TRUE(Tap("eBase"));
-    EXPECT_TRUE(shown.empty());
-
-    // Tapping the supplies widget takes its overlay down.
-    ASSERT_TRUE(Tap("SelectSuppliesWidget"));
-    EXPECT_NE(std::find(hidden.begin(), hidden.end(), eFTUEOverlays::eMainBase5), hidden.end());
-}
-
-TEST_F(HubTutorialHookTest, WithoutATutorialTheClosingOverlayStaysOwed) {
-    store().setFtue_BypassAll(true);
-    store().setFtue_needs_goodLuck(true);
-    OpenHub();
-    EXPECT_TRUE(store().ftue_needs_goodLuck());
 }
 
 // --- the watch for the update prompt and the daily reward

@@ -53,7 +53,7 @@ protected:
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         Paths::SetPersistentDataDir(dataDir);
-        AudioPackageComponent::SetBackendFactory([] { return std::make_unique<SilentAudioBackend>(); });
+        AudioPackageComponent::SetBackendFactory([this] { return MakeAudioBackend(); });
         StartGame();
     }
     void TearDown() override {
@@ -62,6 +62,9 @@ protected:
         Paths::SetPersistentDataDir("");
         std::filesystem::remove_all(dataDir);
     }
+
+    // Silent; a test that listens for sounds gives a recording one.
+    virtual std::unique_ptr<AudioBackend> MakeAudioBackend() { return std::make_unique<SilentAudioBackend>(); }
 
     // As a new process: the replicators are read from this save (or made for a new one).
     void StartGame() {

@@ -49,6 +49,7 @@ drag 360 900 0 -400 0.5s
 screenshot shots/details.png
 launch-mission 1 troop_melee_corporal troop_tank_wall
 quit
+wait-until ftue eMissionTeamSelect2 2s
 )");
     ASSERT_TRUE(r.ok()) << r.errors.front();
     ASSERT_EQ(r.commands.size(), 20u);
@@ -75,8 +76,10 @@ quit
     EXPECT_EQ(c[15].args[0], "Supply Shortage");
     EXPECT_EQ(c[16].dy, -400);
     EXPECT_DOUBLE_EQ(c[16].seconds, 0.5);
-    EXPECT_EQ(c[18].args, (std::vector<std::string>{"1", "troop_melee_corporal", "troop_tank_wall"}));
-    EXPECT_EQ(c[19].verb, "quit");
+    EXPECT_EQ(c[18].verb, "quit");
+    EXPECT_EQ(c[19].what, "ftue");
+    EXPECT_EQ(c[19].args[0], "eMissionTeamSelect2");
+    EXPECT_DOUBLE_EQ(c[19].seconds, 2);
 }
 
 TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumberBeforeAnythingRuns) {
@@ -93,13 +96,14 @@ type "unclosed
 expect store key_only
 wait-until tab
 tap-at 10
-launch-mission 1
+expect ftue eMainBase9
 wait 2s
 )");
     ASSERT_EQ(r.errors.size(), 14u);
     for (int i = 0; i < 14; ++i) EXPECT_EQ(r.errors[size_t(i)].rfind(std::to_string(i + 1) + ":", 0), 0u) << r.errors[size_t(i)];
     EXPECT_NE(r.errors[2].find("unknown command"), std::string::npos);
     EXPECT_NE(r.errors[3].find("not a screen name"), std::string::npos);
+    EXPECT_NE(r.errors[13].find("not a tutorial overlay name"), std::string::npos);
     ASSERT_EQ(r.commands.size(), 1u);
     EXPECT_EQ(r.commands[0].line, 15);
 }

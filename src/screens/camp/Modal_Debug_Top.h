@@ -11,7 +11,6 @@ class Node;
 // The developers' screen, reachable only with the debug options on: the card catalogue,
 // a daily reward on demand, troops lost, supplies found, travel skipped, and the backend's
 // title data asking for an update (offered or required) as a new release would.
-// a daily reward on demand, the troop store, troops lost, supplies found or spent, travel skipped.
 class Modal_Debug_Top : public ModalBody {
 public:
     static Modal* Build(Node* modalLayer);

@@ -9,6 +9,9 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "rules/InstanceMission.h"
+#include "rules/TutorialProgress.h"
+#include "state/UserData.h"
+#include "state/UserDataManager.h"
 #include "ui/FTUEHooks.h"
 #include "ui/ModalManager.h"
 #include "ui/cards/CombatCardImageManager.h"
@@ -69,7 +72,12 @@ void GameTabHubWidget_MissionStatus::InfoAreaSelected() {
     if (!modals) return;
     const MissionState state = mission->missionState();
     if (state == MissionState::eReadyForDebrief) {
-        if (modals->ModalFor(eModals::eMission_Debrief)) modals->PushModalWithRecord(eModals::eMission_Debrief, mission);
+        if (!modals->ModalFor(eModals::eMission_Debrief)) return;
+        // A debrief the game was closed before: its fight is over, and so is the tutorial's
+        // first combat if this was it.
+        if (UserData* store = UserDataManager::UserDataInstance()) TutorialProgress::DebriefOpenedFromTheHub(*store, *mission);
+        FTUEHooks::HideFTUE(eFTUEOverlays::eMainBase3);
+        modals->PushModalWithRecord(eModals::eMission_Debrief, mission);
         return;
     }
     if (state != MissionState::eReadyForAction) return;

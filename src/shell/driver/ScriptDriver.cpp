@@ -209,6 +209,13 @@ bool ScriptDriver::Holds(const ScriptCommand& c, std::string& found) const {
         found = tab.empty() ? "no tab" : "the tab " + tab;
         return tab == c.args[0];
     }
+    if (w == "ftue") {
+        // The overlay the tutorial shows (eNONE: none), as the player meets it: one standing
+        // aside behind another screen counts as none.
+        std::string shown = UiInspector::ShownOverlayName();
+        found = shown == "eNONE" ? "no tutorial overlay" : "the overlay " + shown;
+        return shown == c.args[0];
+    }
     if (w == "text" || w == "no-text") {
         bool seen = false;
         for (auto& t : ui.Texts())

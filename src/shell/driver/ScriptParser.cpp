@@ -7,6 +7,7 @@
 
 #include "core/EnumNames.h"
 #include "core/Utility.h"
+#include "ui/FTUEOverlayTypes.h"
 #include "ui/ModalTypes.h"
 
 namespace korvane {
@@ -15,6 +16,10 @@ namespace {
 bool IsTabName(const std::string& s) {
     static const std::set<std::string> tabs = {"eNONE", "eMap", "eVault", "eBase", "eTeam"};
     return tabs.count(s) > 0;
+}
+
+bool IsOverlayName(const std::string& s) {
+    return Utility::StringToEnum(s, eFTUEOverlays::eINVALID) != eFTUEOverlays::eINVALID;
 }
 
 bool IsModalName(const std::string& s) {
@@ -206,13 +211,17 @@ ScriptParser::Result ScriptParser::Parse(const std::string& text) {
                 }
                 return true;
             }
-            if (w == "modal" || w == "tab" || w == "control" || w == "enabled" || w == "disabled") {
+            if (w == "modal" || w == "tab" || w == "ftue" || w == "control" || w == "enabled" || w == "disabled") {
                 if (rest.size() != 1) {
                     fail(w + " needs one name");
                     return false;
                 }
                 if (w == "modal" && !IsModalName(rest[0])) {
                     fail("\"" + rest[0] + "\" is not a screen name (an eModals member)");
+                    return false;
+                }
+                if (w == "ftue" && !IsOverlayName(rest[0])) {
+                    fail("\"" + rest[0] + "\" is not a tutorial overlay name (an eFTUEOverlays member, eNONE for none)");
                     return false;
                 }
                 if (w == "tab" && !IsTabName(rest[0])) {

@@ -17,6 +17,7 @@
 #include "platform/RichText.h"
 #include "platform/ScrollView.h"
 #include "platform/Slider.h"
+#include "ui/FTUEHooks.h"
 #include "ui/Modal.h"
 #include "ui/ModalManager.h"
 #include "ui/UiProbes.h"
@@ -160,11 +161,14 @@ std::string UiInspector::ActiveTabName() {
     return probe ? probe() : std::string();
 }
 
+std::string UiInspector::ShownOverlayName() { return EnumNameString(FTUEHooks::ShownOverlay()); }
+
 std::string UiInspector::DumpJson() const {
     using nlohmann::ordered_json;
     ordered_json doc;
     doc["frontModal"] = FrontModalName();
     doc["activeTab"] = ActiveTabName();
+    doc["tutorialOverlay"] = ShownOverlayName();
     ordered_json nodes = ordered_json::array();
     Input& input = _engine.input();
     for (Node* root : _engine.Roots())

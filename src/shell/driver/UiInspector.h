@@ -47,6 +47,8 @@ public:
     // The front screen's eModals member name, or empty when no screen shows.
     static std::string FrontModalName();
     static std::string ActiveTabName();
+    // The tutorial overlay in front of the player (an eFTUEOverlays member; eNONE for none).
+    static std::string ShownOverlayName();
     // A label's text as shown: markup removed, cut at its visible-character limit.
     static std::string ShownText(const Label& label);
     static bool Visible(const Node* node);

@@ -29,6 +29,7 @@
 #include "shell/launch/QuarrowLogoSplashHandler.h"
 #include "shell/purchasing/InAppPurchaseManager.h"
 #include "state/UserDataManager.h"
+#include "tutorial/FTUEManager.h"
 #include "ui/HUDFullscreenFadeManager.h"
 #include "ui/InputBlockManager.h"
 
@@ -76,6 +77,7 @@ void BuildLateManagers(Scene& scene) {
     ManagerRootNode<CalendarManagerComponent>(scene, "CalendarManager");
     // Purchases paid in an earlier run are granted once the save has loaded.
     ManagerRootNode<InAppPurchaseManager>(scene, "InAppPurchaseManager");
+    ManagerRootNode<FTUEManager>(scene, "FTUEManager");
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "platform/CanvasGroup.h"
+#include "rules/TutorialProgress.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
 #include "ui/FTUEHooks.h"
@@ -60,6 +61,16 @@ eFTUEOverlays GameTab_Base::RunTutorialCheck() {
     };
     for (const auto& n : needs)
         Utility::ConditionalDebugLog(kDebugFTUE, prefix + n.name + " : " + (n.value ? "True" : "False"));
+    // A list dimmed for a welcome no longer owed comes back: the player must always see it.
+    if (CanvasGroup* area = mainScrollArea_FTUE.get();
+        area && area->alpha < 1.0f && !_ftueFade.IsActive() && !store->ftue_needs_introAndFirstMissionLaunch())
+        AdjustForFTUEPhase(eFTUEOverlays::eMainBase2);
+    // A team back from its mission is brought in before the next step is taught: a game
+    // closed during a debrief comes back to it, as an unbroken first time would.
+    const eTutorialStep step = TutorialProgress::FirstStepNeeded(*store);
+    if (step != eTutorialStep::eNone && step != eTutorialStep::eIntroAndFirstMissionLaunch &&
+        TutorialProgress::MissionAwaitingDebrief())
+        return FTUEHooks::ShowFTUE(eFTUEOverlays::eMainBase3) ? eFTUEOverlays::eMainBase3 : eFTUEOverlays::eNONE;
     for (const auto& n : needs)
         if (n.value) return FTUEHooks::ShowFTUE(n.overlay) ? n.overlay : eFTUEOverlays::eNONE;
     // The closing overlay shows once; the flag clears only when a tutorial really showed it.
