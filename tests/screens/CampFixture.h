@@ -46,6 +46,9 @@ protected:
     Ref<PackRevealStandIn> reveal;
 
     void SetUp() override {
+        // The camp's screens are played past the tutorial; a test of a screen's tutorial
+        // steps asks for them itself.
+        pastTheTutorial = true;
         extraScreens = [this](Node* layer, std::vector<Modal*>& frames) {
             ModalScreenParts parts = Kit::ModalScreen(layer, eModals::eUnwrapCards, "pack reveal stand-in");
             reveal = parts.root->AddComponent<PackRevealStandIn>();

@@ -262,13 +262,14 @@ TEST_F(MissionCombatTest, ADoubleTapNeitherFightsTwiceNorOpensTwoDebriefs) {
 
 TEST_F(MissionCombatTest, TheFirstCombatAsksForTheTutorialsOverlaysAndTakesThreeAttackers) {
     pastFirstCombat = false;
+    OpenGame();
+    // What the screen asks of the tutorial, in place of the tutorial's own overlays (their
+    // steps have tests of their own).
     std::vector<eFTUEOverlays> shown;
     FTUEHooks::Install({[&](eFTUEOverlays o) { shown.push_back(o); }, [] {}, [](eFTUEOverlays) {},
                         [] { return eFTUEOverlays::eNONE; }});
-    OpenGame();
     ASSERT_TRUE(store().ftue_needs_enterFirstCombat());
     auto mission = ReadyMission("1", kTeam);
-    shown.clear(); // the hub's own
     OpenCombat(mission);
     EXPECT_EQ(shown, std::vector<eFTUEOverlays>{eFTUEOverlays::eCombat1});
     int started = 0;

@@ -29,8 +29,15 @@ public:
 protected:
     void OpenGame() {
         OpenHubWith({eModals::eUnwrapCards, eModals::ePresentStory});
-        // A player past the tutorial's first combat (its limits have a test of their own).
-        if (pastFirstCombat) store().setFtue_needs_enterFirstCombat(false);
+        // A player past the tutorial's first combat (its limits have a test of their own), or
+        // one who has launched the first mission and has its fight ahead.
+        if (pastFirstCombat) {
+            store().setFtue_needs_enterFirstCombat(false);
+        } else {
+            store().setFtue_BypassAll(false);
+            store().setFtue_needs_introAndFirstMissionLaunch(false);
+            store().setFtue_needs_enterFirstCombat(true);
+        }
     }
     bool pastFirstCombat = true;
 

@@ -66,12 +66,16 @@ TEST_F(ReplicatorScreensTest, AReplicationStartedFromTheHubIsCollectedIntoTheCam
     ASSERT_EQ(Grid().size(), 1u);
     const int toolsBefore = AliveOf(kClub, CardType::Tool);
     EXPECT_EQ(Grid()[0]->toolCount(), toolsBefore);
+    // The tutorial's words on replicators come first (their steps have tests of their own).
+    Advance(1.0);
+    for (int i = 0; i < 2 && CanTap("AdvanceFTUE"); ++i) ASSERT_TRUE(Tap("AdvanceFTUE"));
 
     ASSERT_TRUE(Tap("SelectSchematic"));
     ASSERT_EQ(Front(), "eReplicator_Status_Schematic_Start");
     EXPECT_EQ(schematicsSeen, 1);
     EXPECT_TRUE(Shows("Select Available Replicator"));
     EXPECT_FALSE(CanTap("SelectStart")) << "nothing to start before a replicator is chosen";
+    Advance(1.5); // the tutorial's pause before it points at the replicators
     ASSERT_TRUE(Tap("SelectReplicator"));
     EXPECT_TRUE(Shows("ALPHA SELECTED"));
     ASSERT_TRUE(Tap("SelectStart"));

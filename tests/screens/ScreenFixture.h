@@ -15,6 +15,7 @@
 #include "audio/AudioPackageComponent.h"
 #include "audio/SilentAudioBackend.h"
 #include "core/Clock.h"
+#include "core/GlobalSettings.h"
 #include "core/Paths.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -43,6 +44,8 @@ protected:
     bool renderOffscreen = false;
     // Screens made besides the catalogue's (stand-ins for screens other parts build).
     MainApplicationScene::ExtraScreens extraScreens;
+    // A camp whose tutorial is behind it (as --bypass-ftue plays it): its overlays never show.
+    bool pastTheTutorial = false;
 
     void SetUp() override {
         clock = std::make_unique<ScopedManualClock>(DateTime::FromCivil(2026, 12, 24, 10, 0, 0));
@@ -53,12 +56,14 @@ protected:
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         Paths::SetPersistentDataDir(dataDir);
+        GlobalSettings::BYPASS_FTUE = pastTheTutorial;
         AudioPackageComponent::SetBackendFactory([this] { return MakeAudioBackend(); });
         StartGame();
     }
     void TearDown() override {
         StopGame();
         AudioPackageComponent::SetBackendFactory(nullptr);
+        GlobalSettings::BYPASS_FTUE = false;
         Paths::SetPersistentDataDir("");
         std::filesystem::remove_all(dataDir);
     }
