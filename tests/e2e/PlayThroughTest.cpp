@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -47,7 +48,14 @@ std::vector<Story> Stories() {
     }
     std::vector<Story> out;
     for (auto& [name, parts] : byName) {
-        std::sort(parts.begin(), parts.end());
+        // By part number: NAME.10 plays after NAME.9.
+        auto number = [](const fs::path& p) {
+            std::string stem = p.stem().string();
+            auto dot = stem.rfind('.');
+            return dot == std::string::npos ? 0L : std::strtol(stem.c_str() + dot + 1, nullptr, 10);
+        };
+        std::sort(parts.begin(), parts.end(),
+                  [&](const fs::path& a, const fs::path& b) { return number(a) < number(b); });
         out.push_back({name, parts});
     }
     return out;
@@ -73,15 +81,15 @@ Played Play(const fs::path& script, const fs::path& dataDir, const fs::path& art
     // From the source folder, as a developer plays one: a story's paths (a content folder of
     // its own) are written from there.
     korvane::test_support::ChildCommand command;
-    command.argv = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", KORVANE_SOURCE_DIR, KORVANE_APP_PATH, "--script",
-                    script.string(), "--data-dir", dataDir.string(), "--artifacts", artifacts.string()};
+    command.argv = {
+        "/bin/sh",       "-c",         "cd \"$0\" && exec \"$@\"", KORVANE_SOURCE_DIR, KORVANE_APP_PATH,  "--script",
+        script.string(), "--data-dir", dataDir.string(),           "--artifacts",      artifacts.string()};
     for (const std::string& arg : ArgsOf(script)) command.argv.push_back(arg);
     command.mergeStderr = true;
     command.timeout = std::chrono::minutes(5);
     korvane::test_support::ChildResult run = korvane::test_support::RunChild(command);
     return Played{run.exitCode, run.out};
 }
-
 
 class PlayThrough : public ::testing::TestWithParam<Story> {};
 

@@ -45,7 +45,8 @@ TEST_F(CampScreensTest, SettingsKeepTheVolumeAndTheMusicSwitchAcrossARelaunch) {
     EXPECT_FLOAT_EQ(SoundManager::Instance()->GetMasterVolume(), 0.2f);
     EXPECT_TRUE(SoundManager::Instance()->IsMusicMuted());
     Push(eModals::eSettings_Top);
-    slider = FindNamed(Modals().ModalFor(eModals::eSettings_Top)->node(), "MusicVolumeSliderChanged")->GetComponent<Slider>();
+    slider = FindNamed(Modals().ModalFor(eModals::eSettings_Top)->node(), "MusicVolumeSliderChanged")
+                 ->GetComponent<Slider>();
     EXPECT_FLOAT_EQ(slider->value(), 0.2f);
     EXPECT_TRUE(Shows("Off"));
 }

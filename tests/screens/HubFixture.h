@@ -73,11 +73,18 @@ private:
 class HubFixture : public ::testing::Test {
 protected:
     // Screens the hub opens; stand-ins until they are written.
-    inline static const std::vector<eModals> kStandIns = {
-        eModals::eUpdate_ForcedOrOptional, eModals::eDaily_Top,       eModals::eMission_Debrief,
-        eModals::eMissionCombat,           eModals::eNewMission_Details, eModals::eTroop_Closeup,
-        eModals::eSettings_Top,            eModals::eSupplies_Summary, eModals::eTroops_Summary,
-        eModals::eReplicator_Status,       eModals::eDebug_Top,        eModals::eNewMission_Launch};
+    inline static const std::vector<eModals> kStandIns = {eModals::eUpdate_ForcedOrOptional,
+                                                          eModals::eDaily_Top,
+                                                          eModals::eMission_Debrief,
+                                                          eModals::eMissionCombat,
+                                                          eModals::eNewMission_Details,
+                                                          eModals::eTroop_Closeup,
+                                                          eModals::eSettings_Top,
+                                                          eModals::eSupplies_Summary,
+                                                          eModals::eTroops_Summary,
+                                                          eModals::eReplicator_Status,
+                                                          eModals::eDebug_Top,
+                                                          eModals::eNewMission_Launch};
 
     // Local time = UTC here; the day starts at noon.
     DateTime startTime = DateTime::FromCivil(2026, 3, 7, 12, 0, 0);
@@ -92,10 +99,10 @@ protected:
 
     void SetUp() override {
         clock = std::make_unique<ScopedManualClock>(startTime);
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("korvane-hub-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                      .string();
+        dataDir =
+            (std::filesystem::temp_directory_path() / ("korvane-hub-" + std::to_string(::getpid()) + "-" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .string();
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         Paths::SetPersistentDataDir(dataDir);

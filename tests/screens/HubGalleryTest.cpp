@@ -65,7 +65,8 @@ protected:
 TEST_F(HubGalleryTest, EveryTabEmpty) {
     // A camp with nothing: no missions on the board, no troops, no supplies.
     MissionDB::allInstanceMissions(std::make_shared<MissionDB::MissionCollection>());
-    for (const Guid& k : std::vector<Guid>(CardDB::GetMyCardsByType_Alive(CardType::Troop))) CardDB::MoveToDemolished(k);
+    for (const Guid& k : std::vector<Guid>(CardDB::GetMyCardsByType_Alive(CardType::Troop)))
+        CardDB::MoveToDemolished(k);
     store().setThePlayer_supplies(0);
     OpenHub();
     Tabs("empty");
@@ -73,7 +74,7 @@ TEST_F(HubGalleryTest, EveryTabEmpty) {
 
 TEST_F(HubGalleryTest, EveryTabFull) {
     for (const char* key : {"1b", "2"}) LaunchMission(key);
-    clock->clock().Advance(TimeSpan::FromMinutes(2));  // the first team is back
+    clock->clock().Advance(TimeSpan::FromMinutes(2)); // the first team is back
     for (const char* key : {"9", "5a", "s3"}) LaunchMission(key);
     MissionDB::FakeCreateAPossibleOfferedMission("6");
     for (const char* key : {"troop_melee_brawler", "troop_ranged_rifleman", "troop_tank_wall", "troop_support_medic",

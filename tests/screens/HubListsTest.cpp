@@ -141,8 +141,8 @@ TEST_F(HubListsTest, AMissionTurnsReadyWhileTheHubShowsItWithoutTheListBeingMade
 }
 
 TEST_F(HubListsTest, BringingInAReadyTeamGoesToTheDebriefWithoutMachinesAndToCombatWithThem) {
-    auto quiet = LaunchMission("1b");    // no machines to meet
-    auto fight = LaunchMission("1");     // meets the ridge's machines
+    auto quiet = LaunchMission("1b"); // no machines to meet
+    auto fight = LaunchMission("1");  // meets the ridge's machines
     ASSERT_EQ(quiet->ashgridCount(), 0);
     ASSERT_GT(fight->ashgridCount(), 0);
     OpenHub();
@@ -178,7 +178,7 @@ TEST_F(HubListsTest, AResolvedMissionWhoseDebriefWasNeverSeenStillLeadsToIt) {
     auto quiet = LaunchMission("1b");
     Advance(120.0);
     ASSERT_EQ(quiet->missionState(), MissionState::eReadyForAction);
-    quiet->UpdateForNoCombat();  // then the game closed before the debrief
+    quiet->UpdateForNoCombat(); // then the game closed before the debrief
     OpenHub();
     auto* status = Widgets<GameTabHubWidget_MissionStatus>(missions()->widgets()).front();
     EXPECT_EQ(status->missionNonTimePhaseText->text(), "READY");
@@ -211,8 +211,10 @@ TEST_F(HubListsTest, TheRosterGroupsTheLivingTroopsBySuitThreeToARow) {
         if (auto* h = dynamic_cast<GameTabHubWidget_CardTypeHeader*>(c->myWidget())) {
             suit = h->typeNameText->text();
             order.push_back(suit);
-            const std::map<std::string, std::string> id = {
-                {"MELEE", "Melee"}, {"RANGED", "Ranged"}, {"TANK", "Tank"}, {"SUPPORT", "Support"}};
+            const std::map<std::string, std::string> id = {{"MELEE", "Melee"},
+                                                           {"RANGED", "Ranged"},
+                                                           {"TANK", "Tank"},
+                                                           {"SUPPORT", "Support"}};
             ASSERT_TRUE(id.count(suit)) << suit;
             EXPECT_EQ(h->typeDescriptionText->text(), GameTabHubWidget_CardTypeHeader::DescriptionFor(id.at(suit)));
         } else if (auto* r = dynamic_cast<GameTabHubWidget_CardRosterRow*>(c->myWidget())) {
@@ -304,8 +306,8 @@ TEST_F(HubListsTest, TheReplicatorsCarouselHoldsOneWidgetPerReplicatorAndOpensTh
     const std::string schematic = CardDB::baseCardsByType[CardType::Schematic].front();
     alpha->StartReplication(schematic);
     Frames(1);
-    EXPECT_EQ(w->displayText->text(),
-              Widget_ReplicatorStatus::TimeFormatter(Utility_Timers::RoundUpToSecond(alpha->replicationTimeRemaining())));
+    EXPECT_EQ(w->displayText->text(), Widget_ReplicatorStatus::TimeFormatter(
+                                          Utility_Timers::RoundUpToSecond(alpha->replicationTimeRemaining())));
     clock->clock().Advance(alpha->replicationTimeRemaining() + TimeSpan::FromSeconds(1));
     Frames(1);
     EXPECT_EQ(w->displayText->text(), "Ready");

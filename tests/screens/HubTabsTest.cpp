@@ -17,7 +17,8 @@ namespace {
 
 std::vector<std::string> Tips() {
     std::vector<std::string> tips;
-    for (int i = 0; Strings::Has("hub.tip." + std::to_string(i)); ++i) tips.push_back(Strings::Get("hub.tip." + std::to_string(i)));
+    for (int i = 0; Strings::Has("hub.tip." + std::to_string(i)); ++i)
+        tips.push_back(Strings::Get("hub.tip." + std::to_string(i)));
     return tips;
 }
 
@@ -36,7 +37,7 @@ TEST_F(HubTabsTest, EachTabShowsWithItsSoundTitleAndATipWhileTheOthersFadeAway) 
     struct Case {
         const char* button;
         eGameTab tab;
-        const char* sound;  // empty: the tab has none
+        const char* sound; // empty: the tab has none
     } cases[] = {
         {"eVault", eGameTab::eVault, "Korvane_button_vault"},
         {"eTeam", eGameTab::eTeam, "Korvane_button_team"},

@@ -49,10 +49,10 @@ protected:
 
     void SetUp() override {
         clock = std::make_unique<ScopedManualClock>(DateTime::FromCivil(2026, 12, 24, 10, 0, 0));
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("korvane-screens-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                      .string();
+        dataDir =
+            (std::filesystem::temp_directory_path() / ("korvane-screens-" + std::to_string(::getpid()) + "-" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .string();
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         Paths::SetPersistentDataDir(dataDir);
