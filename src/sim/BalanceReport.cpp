@@ -143,11 +143,12 @@ std::string BalanceReport::Text() const {
         out += "\n== " + s.style + " (" + s.description + "), " + std::to_string(s.runs) + " runs ==\n";
         const size_t label = 16, col = 6;
         std::string header = Pad("day", label, false);
-        for (int d = 1; d <= s.days; ++d) header += Pad(std::to_string(d), col);
+        // A space before every cell, so that a wide figure never runs into its neighbour.
+        for (int d = 1; d <= s.days; ++d) header += " " + Pad(std::to_string(d), col - 1);
         out += header + "\n";
         auto row = [&](const std::string& name, const std::vector<StyleSummary::Quantiles>& q, bool median) {
             std::string line = Pad(name, label, false);
-            for (const auto& v : q) line += Pad(Number(median ? v.median : v.p10), col);
+            for (const auto& v : q) line += " " + Pad(Number(median ? v.median : v.p10), col - 1);
             out += line + "\n";
         };
         row("supplies median", s.supplies, true);
