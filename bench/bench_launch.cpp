@@ -2,6 +2,8 @@
 // - the launch, from the spawn to the first frame presented, and the exit after it, each
 //   beside a bare SDL program (bench/reference) that opens the same kind of renderer and
 //   presents one frame, run alternately in the same benchmark;
+// - the launch with the bypass switch to the hub ready for a tap, on a fresh save and on the
+//   save an earlier launch left, beside the bare program's launch to its first frame;
 // - the cost of a frame (CPU of the whole process, all its threads) and the resident memory
 //   of a run of frames, beside the bare program drawing as many frames.
 #include <benchmark/benchmark.h>
@@ -29,6 +31,7 @@ using Steady = std::chrono::steady_clock;
 struct ChildRun {
     bool ok = false;
     double firstFrameSeconds = 0;  // spawn -> "first frame presented" on its standard output
+    double hubSeconds = 0;         // spawn -> "hub ready for a tap" (0: not said)
     double exitSeconds = 0;        // that line -> the process has ended
     double cpuSeconds = 0;         // user + system, every thread
     double maxRssMb = 0;
@@ -73,7 +76,7 @@ ChildRun RunHeadless(const std::vector<std::string>& args) {
         return run;
     }
     std::string text;
-    bool seen = false;
+    bool seen = false, hubSeen = false;
     Steady::time_point presented = start;
     char buffer[4096];
     for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
@@ -85,6 +88,10 @@ ChildRun RunHeadless(const std::vector<std::string>& args) {
         if (!seen && text.find("first frame presented\n") != std::string::npos) {
             presented = Steady::now();
             seen = true;
+        }
+        if (!hubSeen && text.find("hub ready for a tap\n") != std::string::npos) {
+            run.hubSeconds = Seconds(start, Steady::now());
+            hubSeen = true;
         }
     }
     close(out[0]);
@@ -179,6 +186,41 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     state.counters["rss_MB"] = rss / double(state.iterations());
 }
 BENCHMARK(BM_LaunchToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+
+// Arg: 0 a fresh save each launch, 1 the save the previous launch left. The reference is the
+// bare program on the software renderer, the one the game picks headless.
+void BM_LaunchToHub(benchmark::State& state) {
+    constexpr int kFrames = 120;  // the bypassed launch reaches the hub in about 50
+    const bool fresh = state.range(0) == 0;
+    if (!WarmUp()) {
+        state.SkipWithError("the game or the bare SDL program did not run headless");
+        return;
+    }
+    double game = 0, bare = 0;
+    for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(DataDir(), ec)) fs::remove_all(entry.path(), ec);
+            state.ResumeTiming();
+        }
+        ChildRun reference = RunBare(true, 1);
+        ChildRun run = RunGame(kFrames);
+        if (!run.ok || !reference.ok || run.hubSeconds <= 0) {
+            state.SkipWithError("a run failed or never reached the hub");
+            return;
+        }
+        state.SetIterationTime(run.hubSeconds);
+        game += run.hubSeconds;
+        bare += reference.firstFrameSeconds;
+    }
+    double n = double(state.iterations());
+    state.counters["hub_ms"] = game * 1e3 / n;
+    state.counters["ref_first_frame_ms"] = bare * 1e3 / n;
+    state.counters["hub_x_ref"] = bare > 0 ? game / bare : 0;
+    state.SetLabel(fresh ? "fresh save" : "the previous launch's save");
+}
+BENCHMARK(BM_LaunchToHub)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // CPU per frame from the difference between a long and a one-frame run, so the launch
 // does not count; resident memory at the end of the long run.

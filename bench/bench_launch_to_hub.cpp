@@ -1,6 +1,6 @@
 // The launch with the bypass switch (`korvane --bypass-splash`), from the first scene to the
 // main application being let in, on a fresh save and on a veteran's (the first grant, 200
-// packs of three troops and 200 days played). Headless, sounds keeping game time, the clock
+// packs of three troops and 200 days played; ten times as much for `veteran_x10`). Headless, sounds keeping game time, the clock
 // moved frame by frame: what is measured is the wall time of the launch's work (scene builds,
 // content, the save's load and the frames in between); `frames` is the launch's length.
 #include <benchmark/benchmark.h>
@@ -42,9 +42,10 @@ fs::path BenchDir(const std::string& which) {
     return fs::temp_directory_path() / ("korvane-bench-launch-" + std::to_string(::getpid()) + "-" + which);
 }
 
-// The save the launch will read: none for a fresh start, a long-played one for a veteran.
-fs::path PrepareSave(bool veteran) {
-    fs::path dir = BenchDir(veteran ? "veteran" : "fresh");
+// The save the launch will read: none for a fresh start (0), a long-played one for a veteran
+// (played `veteran` times as long).
+fs::path PrepareSave(int veteran) {
+    fs::path dir = BenchDir(veteran ? "veteran" + std::to_string(veteran) : "fresh");
     fs::remove_all(dir);
     fs::create_directories(dir);
     if (!veteran) return dir;
@@ -57,13 +58,13 @@ fs::path PrepareSave(bool veteran) {
     {
         Player player;
         player.GrantInitialPackAndMission();
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 200 * veteran; ++i)
             if (auto pack = CardPack::AssembleCardPack("threeTroops"))
                 for (const Guid& id : pack->cardsRemainingInPack) CardDB::MoveFromUnrevealedToMyCards_alive(id);
-        std::vector<int> days(200);
+        std::vector<int> days(size_t(200 * veteran));
         std::iota(days.begin(), days.end(), 1);
         player.setDaysPlayed(std::make_shared<DaysPlayed>(
-            CalendarManager::LocalDateNow() - TimeSpan(200 * kTicksPerDay), days));
+            CalendarManager::LocalDateNow() - TimeSpan(int64_t(200) * veteran * kTicksPerDay), days));
         player.setSupplies(4000);
         player.setPlayername("Veteran");
     }
@@ -71,7 +72,7 @@ fs::path PrepareSave(bool veteran) {
     return dir;
 }
 
-void BM_LaunchToHub(benchmark::State& state, bool veteran) {
+void BM_LaunchToHub(benchmark::State& state, int veteran) {
     ScopedManualClock clock;
     const fs::path dir = PrepareSave(veteran);
     const fs::path save = dir / UserDataManager::kSecureFileLeaf;
@@ -110,7 +111,8 @@ void BM_LaunchToHub(benchmark::State& state, bool veteran) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_LaunchToHub, fresh, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LaunchToHub, veteran, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LaunchToHub, fresh, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LaunchToHub, veteran, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LaunchToHub, veteran_x10, 10)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     int timedFrames = 0;
     app.add_option("--frames", timedFrames,
                    "Run this many frames back to back, say on the standard output when the first has been "
-                   "presented, then quit (launch and exit timing)")
+                   "presented and when the hub is ready for a tap, then quit (launch and exit timing)")
         ->check(CLI::Range(1, 10000000));
     CLI11_PARSE(app, argc, argv);
     if (version) {
@@ -231,9 +231,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (timedFrames > 0) {
+        bool hubTold = false;
         for (int i = 0; i < timedFrames && !engine.quitRequested(); ++i) {
             engine.Frame(1.0 / 60.0);
             if (i == 0) std::cout << "first frame presented" << std::endl;
+            if (!hubTold && LaunchScenes::HubReady(engine)) {
+                hubTold = true;
+                std::cout << "hub ready for a tap" << std::endl;
+            }
         }
         engine.NotifyApplicationQuit();
         return 0;

@@ -1,18 +1,12 @@
 #include "backend/HttpBackendClient.h"
 
-#include <curl/curl.h>
+#include "backend/CurlLibrary.h"
 
-#include <mutex>
 #include <vector>
 
 namespace korvane {
 
 namespace {
-
-void GlobalInitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
     auto* body = static_cast<std::string*>(userdata);
@@ -57,6 +51,7 @@ struct HttpBackendClient::Impl {
 
     std::string baseUrl;
     Timeouts timeouts;
+    const CurlLibrary* curl = nullptr; // set with `multi`
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Exchange>> running;
     // Exchanges refused before they started; failed at the next Poll().
@@ -64,17 +59,17 @@ struct HttpBackendClient::Impl {
 
     ~Impl() {
         for (auto& e : running) Release(*e);
-        if (multi) curl_multi_cleanup(multi);
+        if (multi) curl->multi_cleanup(multi);
     }
 
     void Release(Exchange& e) {
         if (e.easy) {
-            if (multi) curl_multi_remove_handle(multi, e.easy);
-            curl_easy_cleanup(e.easy);
+            if (multi) curl->multi_remove_handle(multi, e.easy);
+            curl->easy_cleanup(e.easy);
             e.easy = nullptr;
         }
         if (e.headers) {
-            curl_slist_free_all(e.headers);
+            curl->slist_free_all(e.headers);
             e.headers = nullptr;
         }
     }
@@ -89,33 +84,33 @@ struct HttpBackendClient::Impl {
         e->requestBody = std::move(body);
         e->onAnswer = std::move(onAnswer);
         e->onError = std::move(onError);
-        e->easy = curl_easy_init();
+        e->easy = curl->easy_init();
         if (e->easy == nullptr) {
             refused.emplace_back(std::move(e->onError), "could not start an HTTP exchange");
             return;
         }
         std::string url = baseUrl + path;
         CURL* h = e->easy;
-        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+        curl->easy_setopt(h, CURLOPT_URL, url.c_str());
+        curl->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
         // A proxy from the environment may serve remote backends, never this machine's own.
-        curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
-        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, e->requestBody.data());
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(e->requestBody.size()));
-        e->headers = curl_slist_append(e->headers, "Content-Type: application/json");
-        e->headers = curl_slist_append(e->headers, "Accept: application/json");
+        curl->easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
+        curl->easy_setopt(h, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
+        curl->easy_setopt(h, CURLOPT_POST, 1L);
+        curl->easy_setopt(h, CURLOPT_POSTFIELDS, e->requestBody.data());
+        curl->easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(e->requestBody.size()));
+        e->headers = curl->slist_append(e->headers, "Content-Type: application/json");
+        e->headers = curl->slist_append(e->headers, "Accept: application/json");
         // No "Expect: 100-continue" wait on larger bodies.
-        e->headers = curl_slist_append(e->headers, "Expect:");
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, e->headers);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &e->answerBody);
-        curl_easy_setopt(h, CURLOPT_PRIVATE, e.get());
-        if (curl_multi_add_handle(multi, h) != CURLM_OK) {
+        e->headers = curl->slist_append(e->headers, "Expect:");
+        curl->easy_setopt(h, CURLOPT_HTTPHEADER, e->headers);
+        curl->easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+        curl->easy_setopt(h, CURLOPT_WRITEDATA, &e->answerBody);
+        curl->easy_setopt(h, CURLOPT_PRIVATE, e.get());
+        if (curl->multi_add_handle(multi, h) != CURLM_OK) {
             auto onErr = std::move(e->onError);
             Release(*e);
             refused.emplace_back(std::move(onErr), "could not start an HTTP exchange");
@@ -136,24 +131,24 @@ struct HttpBackendClient::Impl {
 
         if (multi && !running.empty()) {
             int stillRunning = 0;
-            curl_multi_perform(multi, &stillRunning);
+            curl->multi_perform(multi, &stillRunning);
             int queued = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            while (CURLMsg* msg = curl->multi_info_read(multi, &queued)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 CURLcode code = msg->data.result;
                 Exchange* raw = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
+                curl->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
                 for (auto it = running.begin(); it != running.end(); ++it) {
                     if (it->get() != raw) continue;
                     std::unique_ptr<Exchange> e = std::move(*it);
                     running.erase(it);
                     long status = 0;
-                    curl_easy_getinfo(e->easy, CURLINFO_RESPONSE_CODE, &status);
+                    curl->easy_getinfo(e->easy, CURLINFO_RESPONSE_CODE, &status);
                     Release(*e);
                     if (code != CURLE_OK) {
                         // curl's own detail names the host and port; the message goes to the
                         // log, and the backend's address never does.
-                        std::string why = curl_easy_strerror(code);
+                        std::string why = curl->easy_strerror(code);
                         if (code == CURLE_WRITE_ERROR) why = "answer larger than the client accepts";
                         deliveries.push_back([cb = std::move(e->onError), why] {
                             if (cb) cb(BackendError{why});
@@ -186,9 +181,11 @@ HttpBackendClient::HttpBackendClient(std::string baseUrl, Timeouts timeouts) : _
         // The exchange paths are appended to the address: a query or fragment would swallow them.
         _unusableReason = "backend address must not carry a query or fragment";
     } else {
-        GlobalInitOnce();
-        _impl->multi = curl_multi_init();
-        if (_impl->multi == nullptr) _unusableReason = "could not start the HTTP client";
+        std::string failure;
+        _impl->curl = CurlLibrary::Get(failure);
+        if (_impl->curl == nullptr) _unusableReason = failure;
+        else if ((_impl->multi = _impl->curl->multi_init()) == nullptr)
+            _unusableReason = "could not start the HTTP client";
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/Utility_Platform.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Component.h"
+#include "platform/Fonts.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
 #include "platform/Renderer.h"
@@ -40,6 +41,7 @@ Engine::Engine(Config config) : _config(std::move(config)) {
     _sceneNames.push_back({0, ""});
 
     if (!TTF_WasInit() && TTF_Init() != 0) Utility::DebugWarning("Engine", std::string("TTF_Init failed: ") + TTF_GetError());
+    Fonts::LoadAhead();
     IMG_Init(IMG_INIT_PNG);
 
     if (_config.backend != Backend::eNull) {

@@ -5,8 +5,10 @@
 
 #include <cctype>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
+#include <system_error>
 #include <tuple>
 
 #include "core/Paths.h"
@@ -15,13 +17,41 @@
 namespace korvane {
 
 namespace {
-// Fontconfig's configuration, loaded once and released at exit.
-struct FontConfig {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+// Fontconfig's configuration, loaded once and released at exit. Reading it (the font
+// directories' caches) is slow; it is read on a thread of its own from LoadAhead so that the
+// first text drawn finds it ready. Used from the main thread only.
+class FontConfig {
+public:
+    static FontConfig& Instance() {
+        static FontConfig fc;
+        return fc;
+    }
     ~FontConfig() {
-        if (config) FcConfigDestroy(config);
+        FcConfig* c = config();
+        if (c) FcConfigDestroy(c);
         FcFini();
     }
+
+    void StartLoading() {
+        if (_started) return;
+        _started = true;
+        try {
+            _loading = std::async(std::launch::async, [] { return FcInitLoadConfigAndFonts(); });
+        } catch (const std::system_error&) {
+            _config = FcInitLoadConfigAndFonts();  // no thread to be had: read it here
+        }
+    }
+
+    FcConfig* config() {
+        StartLoading();
+        if (_loading.valid()) _config = _loading.get();
+        return _config;
+    }
+
+private:
+    bool _started = false;
+    std::future<FcConfig*> _loading;
+    FcConfig* _config = nullptr;
 };
 
 std::string Squashed(const std::string& s) {
@@ -38,17 +68,17 @@ std::string Shipped(const std::string& family, bool bold) {
 }
 
 std::string Matched(const std::string& family, bool bold) {
-    static FontConfig fc;
-    if (!fc.config) return {};
+    FcConfig* config = FontConfig::Instance().config();
+    if (!config) return {};
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(fc.config, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(fc.config, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     std::string path;
     if (match) {
         FcChar8* file = nullptr;
@@ -73,6 +103,8 @@ struct OpenFonts {
     }
 };
 } // namespace
+
+void Fonts::LoadAhead() { FontConfig::Instance().StartLoading(); }
 
 std::string Fonts::PathFor(const std::string& family, bool bold) {
     static std::map<std::pair<std::string, bool>, std::string> found;

@@ -16,6 +16,9 @@ public:
     static TTF_Font* Get(const std::string& family, bool bold, int pixelSize);
     // The font file for a family and weight; empty (with a warning) when there is none at all.
     static std::string PathFor(const std::string& family, bool bold);
+    // Starts reading fontconfig's configuration on a thread of its own (once), so that the
+    // first font looked up does not wait for it all.
+    static void LoadAhead();
 };
 
 } // namespace korvane

@@ -65,6 +65,20 @@ bool PngSize(const std::string& bytes, int& w, int& h) {
 }
 
 std::filesystem::path Assets() { return std::filesystem::path(Paths::AssetsDir()); }
+
+// The SVG reader leaks on text that is no SVG at all: it is not handed such text. Safe off
+// the main thread (SDL keeps its error text per thread).
+bool Readable(const std::string& bytes, bool isSvg) { return !isSvg || bytes.find("<svg") != std::string::npos; }
+
+ArtWorker::Result Decode(const std::string& bytes, bool isSvg, int pw, int ph) {
+    ArtWorker::Result out;
+    const bool readable = Readable(bytes, isSvg);
+    SDL_RWops* rw = readable ? SDL_RWFromConstMem(bytes.data(), int(bytes.size())) : nullptr;
+    if (rw) out.surface = isSvg ? IMG_LoadSizedSVG_RW(rw, pw, ph) : IMG_Load_RW(rw, 0);
+    if (rw) SDL_RWclose(rw);
+    if (!out.surface && readable) out.failure = std::string(": ") + IMG_GetError();
+    return out;
+}
 } // namespace
 
 Sprite::Sprite(std::string name, std::string bytes, bool isSvg, int w, int h)
@@ -74,21 +88,21 @@ std::shared_ptr<Texture> Sprite::TextureFor(Renderer& renderer, int pw, int ph) 
     if (!_isSvg) pw = ph = 0;  // bitmaps have one texture, scaled when drawn
     auto key = std::make_tuple(static_cast<const Renderer*>(&renderer), pw, ph);
     if (auto it = _cache.find(key); it != _cache.end()) return it->second;
-    // The SVG reader leaks on text that is no SVG at all: do not hand it such text.
-    bool readable = !_isSvg || _bytes.find("<svg") != std::string::npos;
-    SDL_RWops* rw = readable ? SDL_RWFromConstMem(_bytes.data(), int(_bytes.size())) : nullptr;
-    SDL_Surface* s = nullptr;
-    if (rw) s = _isSvg ? IMG_LoadSizedSVG_RW(rw, pw, ph) : IMG_Load_RW(rw, 0);
-    if (rw) SDL_RWclose(rw);
+    // Made ahead on the art worker (waited for if still under way), else made now. Sizes
+    // made ahead but not asked for are let go: the hint was for the first drawing.
+    ArtWorker::Result made;
+    bool dropped = true;
+    if (auto it = _prefetched.find({pw, ph}); it != _prefetched.end()) made = ArtWorker::Take(*it->second, dropped);
+    _prefetched.clear();
+    if (dropped) made = Decode(_bytes, _isSvg, pw, ph);
     std::shared_ptr<Texture> tex;
-    if (s) {
-        tex = renderer.CreateTexture(s);
-        SDL_FreeSurface(s);
+    if (made.surface) {
+        tex = renderer.CreateTexture(made.surface);
+        SDL_FreeSurface(made.surface);
         ++_rasterCount;
     } else if (!_warned) {
         _warned = true;
-        Utility::DebugWarning("Resources", "image " + _name + " could not be decoded" +
-                                                (readable ? std::string(": ") + IMG_GetError() : std::string()));
+        Utility::DebugWarning("Resources", "image " + _name + " could not be decoded" + made.failure);
     }
     // A few sizes per sprite at most in practice; a sprite animating its size would grow
     // the cache, so keep it bounded.
@@ -103,9 +117,22 @@ float Sprite::RasterScaleFor(float scale) {
     return std::ceil(scale * 4.0f - 1e-4f) / 4.0f;
 }
 
-std::shared_ptr<Texture> Sprite::TextureForScaled(Renderer& renderer, float w, float h, float scale, float pixelScale) {
+std::pair<int, int> Sprite::PixelSizeFor(float w, float h, float scale, float pixelScale) {
     float s = RasterScaleFor(scale) * pixelScale;
-    return TextureFor(renderer, std::max(1, int(std::lround(w * s))), std::max(1, int(std::lround(h * s))));
+    return {std::max(1, int(std::lround(w * s))), std::max(1, int(std::lround(h * s)))};
+}
+
+std::shared_ptr<Texture> Sprite::TextureForScaled(Renderer& renderer, float w, float h, float scale, float pixelScale) {
+    auto [pw, ph] = PixelSizeFor(w, h, scale, pixelScale);
+    return TextureFor(renderer, pw, ph);
+}
+
+void Sprite::PrefetchScaled(const Renderer& renderer, float w, float h, float scale) {
+    if (!_isSvg || !Readable(_bytes, _isSvg)) return;
+    auto size = PixelSizeFor(w, h, scale, renderer.PixelScale());
+    if (_prefetched.count(size) || _cache.count({&renderer, size.first, size.second})) return;
+    _prefetched[size] = ArtWorker::Submit(
+        [bytes = _bytes, size] { return Decode(bytes, true, size.first, size.second); });
 }
 
 std::shared_ptr<Sprite> Resources::SpriteFromSvg(const std::string& name, const std::string& svg) {

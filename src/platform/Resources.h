@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/ArtWorker.h"
+
 namespace korvane {
 
 class Renderer;
@@ -48,11 +50,19 @@ public:
     static float RasterScaleFor(float scale);
     int rasterCount() const { return _rasterCount; }
 
+    // Starts rasterising the SVG for drawing at this size (as TextureForScaled would) on the
+    // art worker, for a picture that will be shown soon; the first TextureFor then takes it
+    // instead of rasterising on the spot. A hint: bitmaps, sizes made or under way, nothing.
+    void PrefetchScaled(const Renderer& renderer, float logicalWidth, float logicalHeight, float scale);
+
 private:
+    static std::pair<int, int> PixelSizeFor(float logicalWidth, float logicalHeight, float scale, float pixelScale);
+
     std::string _bytes;
     bool _isSvg;
     int _naturalWidth, _naturalHeight;
     std::map<std::tuple<const Renderer*, int, int>, std::shared_ptr<Texture>> _cache;
+    std::map<std::pair<int, int>, std::shared_ptr<ArtWorker::Job>> _prefetched;
     int _rasterCount = 0;
     bool _warned = false;
 };

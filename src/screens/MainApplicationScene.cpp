@@ -25,7 +25,7 @@ void MainApplicationScene::Register(SceneManager& scenes, ExtraScreens extraScre
         Node* hub = scene.CreateRoot("Hub");
         hub->drawLayer = kHubLayer;
         hub->Stretch();
-        Kit::Backdrop(hub, "ui_camp_backdrop");
+        Kit::Backdrop(hub, kHubBackdrop);
         HubLayout::Build(hub);
 
         Node* modalLayer = scene.CreateRoot("ModalLayer");

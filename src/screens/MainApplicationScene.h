@@ -14,6 +14,7 @@ class SceneManager;
 class MainApplicationScene {
 public:
     static constexpr const char* kSceneName = "Game - Main Application";
+    static constexpr const char* kHubBackdrop = "ui_camp_backdrop";
     // Draw layers of the scene's roots (the fades and the input blocker are above all).
     static constexpr int kHubLayer = 0;
     static constexpr int kModalLayer = 10;

@@ -116,6 +116,12 @@ Sequence LaunchFlowManager::HandleLaunchFlow() {
     const bool firstPlayThrough = true;  // every launch plays the launch splashes and the name entry
     ShowSplashBridge(true);
     SceneManager& scenes = engine()->scenes();
+    // Every screen of the launch shows a full-screen backdrop a few frames after its scene is
+    // made: they are rasterised on the art worker from now, in the order they are shown.
+    for (const char* backdrop : {QuarrowLogoSplashHandler::kBackdrop, LogoSplashHandler::kBackdrop,
+                                 KorvaneLaunchSplashHandler::kStoryBackdrop, KorvaneLaunchSplashHandler::kRedEyeBackdrop,
+                                 FirstPlayNameSequenceHandler::kBackdrop, MainApplicationScene::kHubBackdrop})
+        Kit::PrefetchFullScreenBackdrop(*engine(), backdrop);
 
     Load loadingHUD = scenes.LoadSceneAsync(LaunchScenes::kHUDUtils);
     Load loadingAudio = scenes.LoadSceneAsync(LaunchScenes::kMainAudio);

@@ -57,7 +57,7 @@ bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c =
 
 void FirstPlayNameSequenceHandler::BuildScene(Scene& scene) {
     Node* root = SplashParts::Root(scene, "NameEntry", false);
-    Kit::Backdrop(root, "launch_terminal_backdrop");
+    Kit::Backdrop(root, kBackdrop);
 
     Node* area = root->CreateChild("Animations");
     area->Place({0.5f, 0.5f}, {0, -170}, {560, 560});

@@ -25,6 +25,7 @@ class SkeletonAnimation;
 // this scene.
 class FirstPlayNameSequenceHandler : public LaunchSceneHandler<FirstPlayNameSequenceHandler> {
 public:
+    static constexpr const char* kBackdrop = "launch_terminal_backdrop";
     static constexpr const char* kInAnimation = "hacking pre name";
     static constexpr const char* kOutAnimation = "hacking";
     static constexpr const char* kBypassName = "bypass";

@@ -32,7 +32,7 @@ void KorvaneLaunchSplashHandler::BuildScene(Scene& scene) {
     root->CreateChild("Night")->Stretch()->AddComponent<Image>(Theme::kInk);
 
     Node* story = Layer(root, "StorySplash");
-    Kit::Backdrop(story, "launch_story_card");
+    Kit::Backdrop(story, kStoryBackdrop);
     Node* words = story->CreateChild("Story");
     words->SetAnchors({0, 1}, {1, 1});
     words->pivot = {0.5f, 1};
@@ -53,7 +53,7 @@ void KorvaneLaunchSplashHandler::BuildScene(Scene& scene) {
     typewriter->secondsBetweenChars = 0.03f;
 
     Node* redeye = Layer(root, "RedeyeSplash");
-    Kit::Backdrop(redeye, "launch_redeye");
+    Kit::Backdrop(redeye, kRedEyeBackdrop);
 
     Node* logo = Layer(root, "LogoSplash");
     Kit::Picture(logo, "Logo", "launch_korvane_logo")->node()->Place({0.5f, 0.5f}, {0, -130}, {440, 440});

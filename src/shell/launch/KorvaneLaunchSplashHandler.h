@@ -20,6 +20,8 @@ class Scene;
 class KorvaneLaunchSplashHandler : public LaunchSceneHandler<KorvaneLaunchSplashHandler> {
 public:
     static constexpr const char* kSong = "Korvane_FTUE_Song";
+    static constexpr const char* kStoryBackdrop = "launch_story_card";
+    static constexpr const char* kRedEyeBackdrop = "launch_redeye";
     static constexpr const char* kReveal = "Korvane_FTUE_Reveal";
     static constexpr float kFadeSeconds = 0.35f;
     static constexpr float kRedEyeFadeSeconds = 1.5f;

@@ -27,11 +27,13 @@
 #include "shell/launch/LogoSplashHandler.h"
 #include "shell/launch/LumenhallLogoSplashHandler.h"
 #include "shell/launch/QuarrowLogoSplashHandler.h"
+#include "shell/launch/SplashParts.h"
 #include "shell/purchasing/InAppPurchaseManager.h"
 #include "state/UserDataManager.h"
 #include "tutorial/FTUEManager.h"
 #include "ui/HUDFullscreenFadeManager.h"
 #include "ui/InputBlockManager.h"
+#include "ui/kit/Kit.h"
 
 namespace korvane {
 
@@ -52,7 +54,10 @@ void BuildFirstScene(Scene& scene) {
     bridge->Stretch();
     bridge->drawLayer = LaunchScenes::kSplashBridgeLayer;
     bridge->AddComponent<PersistAcrossLoads>();
-    bridge->AddComponent<Image>()->SetSpriteByName("launch_paper");
+    bridge->AddComponent<Image>()->SetSpriteByName(SplashParts::kPaper);
+    // The first frame shows it: rasterised on the art worker while the first frame's
+    // managers start.
+    Kit::PrefetchFullScreenBackdrop(*bridge->engine(), SplashParts::kPaper);
 
     ManagerRootNode<LaunchFlowManager>(scene, "LaunchFlowManager")->splashBridge = bridge;
     scene.CreateRoot("AppLaunch")->AddComponent<AppLaunch>();
@@ -118,6 +123,11 @@ void LaunchScenes::StartManagers(Engine& engine) {
     if (auto* userData = UserDataManager::Instance(); userData && !UserDataManager::StartedInitialLoad())
         userData->LoadLocalSave();
     scenes.LoadScene(kLateManagers, LoadSceneMode::eAdditive);
+}
+
+bool LaunchScenes::HubReady(Engine& engine) {
+    auto* launch = LaunchFlowManager::Instance();
+    return launch && launch->launchFinished() && engine.scenes().IsLoaded(MainApplicationScene::kSceneName);
 }
 
 void LaunchScenes::StartAtTheHub(Engine& engine) {

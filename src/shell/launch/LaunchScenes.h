@@ -33,6 +33,8 @@ public:
     // The managers as the launch leaves them (the save loaded) and the main application at
     // once, without the splashes or the name entry: screen tests and a quick look at the hub.
     static void StartAtTheHub(Engine& engine);
+    // The launch has let the main application in and its scene is up: the hub takes taps.
+    static bool HubReady(Engine& engine);
     // Only the managers of StartAtTheHub: a test loads a main application of its own, then
     // tells the launch flow manager (StartedWithoutTheLaunch).
     static void StartManagers(Engine& engine);

@@ -18,7 +18,7 @@ namespace korvane {
 
 void LogoSplashHandler::BuildScene(Scene& scene) {
     Node* root = SplashParts::Root(scene, "OstrelLogoSplash", true);
-    Kit::Backdrop(root, "launch_ostrel_backdrop");
+    Kit::Backdrop(root, kBackdrop);
     Node* gearPanel = root->CreateChild("GearPanel");
     gearPanel->Stretch();
     auto* gearGroup = gearPanel->AddComponent<CanvasGroup>();

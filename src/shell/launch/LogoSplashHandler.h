@@ -14,6 +14,7 @@ class Scene;
 class LogoSplashHandler : public LogoSplash<LogoSplashHandler> {
 public:
     static constexpr const char* kSound = "itsostrel";
+    static constexpr const char* kBackdrop = "launch_ostrel_backdrop";
     static constexpr const char* kBeginAnimationTrigger = "beginAnimation";
 
     Ref<CanvasGroup> gearCanvasGroup;

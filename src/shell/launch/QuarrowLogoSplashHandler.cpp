@@ -17,7 +17,7 @@ namespace korvane {
 
 void QuarrowLogoSplashHandler::BuildScene(Scene& scene) {
     Node* root = SplashParts::Root(scene, "QuarrowLogoSplash", true);
-    Kit::Backdrop(root, "launch_quarrow_backdrop");
+    Kit::Backdrop(root, kBackdrop);
     Kit::Picture(root, "Logo", "launch_quarrow_logo")->node()->Place({0.5f, 0.5f}, {0, -120}, {360, 360});
     SplashParts::Line(root, "Name", TextClass::eDisplay, "launch.quarrow.name", 140, 110);
     SplashParts::Line(root, "Tagline", TextClass::eSubheader, "launch.quarrow.tagline", 212, 44);

@@ -14,6 +14,7 @@ class Scene;
 class QuarrowLogoSplashHandler : public LogoSplash<QuarrowLogoSplashHandler> {
 public:
     static constexpr const char* kSound = "itsquarrow";
+    static constexpr const char* kBackdrop = "launch_quarrow_backdrop";
 
     Ref<CanvasGroup> whiteFadePanel;
     bool allowRemove = false;

@@ -26,7 +26,7 @@ Node* SplashParts::PaperPanel(Node* parent, const std::string& name) {
     Node* panel = parent->CreateChild(name);
     panel->Stretch();
     panel->AddComponent<CanvasGroup>();
-    panel->AddComponent<Image>()->SetSpriteByName("launch_paper");
+    panel->AddComponent<Image>()->SetSpriteByName(kPaper);
     return panel;
 }
 

@@ -19,6 +19,8 @@ class SplashParts {
 public:
     // With BYPASS_LICENSE_SPLASH the splashes' fades take this long and no sting plays.
     static constexpr float kBypassFadeSeconds = 0.05f;
+    // The sheets' art, full screen.
+    static constexpr const char* kPaper = "launch_paper";
 
     // Full screen, drawn above the main application, with a group (its visibility).
     static Node* Root(Scene& scene, const std::string& name, bool persistAcrossLoads);

@@ -3,10 +3,13 @@
 #include "audio/PlaySoundOnButtonClick.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
+#include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Node.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
 #include "platform/Slider.h"
 #include "ui/FontFitter.h"
 #include "ui/Modal.h"
@@ -175,6 +178,11 @@ Image* Kit::Backdrop(Node* parent, const std::string& spriteName) {
     auto* image = n->AddComponent<Image>();
     image->SetSpriteByName(spriteName);
     return image;
+}
+
+void Kit::PrefetchFullScreenBackdrop(Engine& engine, const std::string& spriteName) {
+    if (auto sprite = Resources::LoadSprite(spriteName))
+        sprite->PrefetchScaled(engine.renderer(), float(Renderer::kLogicalWidth), float(Renderer::kLogicalHeight), 1.0f);
 }
 
 ModalScreenParts Kit::ModalScreen(Node* modalLayer, eModals name, const std::string& headerText, Vec2 panelSize,

@@ -8,6 +8,7 @@
 namespace korvane {
 
 class Button;
+class Engine;
 class Image;
 class Label;
 class Modal;
@@ -61,6 +62,9 @@ public:
     static Image* Picture(Node* parent, const std::string& name, const std::string& spriteName);
     // A full-screen picture behind everything else of `parent`.
     static Image* Backdrop(Node* parent, const std::string& spriteName = "ui_backdrop");
+    // Starts rasterising a backdrop that will soon be shown full screen on the art worker,
+    // so that the frame that first shows it does not wait for it.
+    static void PrefetchFullScreenBackdrop(Engine& engine, const std::string& spriteName);
 
     // A modal screen under the modal layer: a dimmed cover, the panel (`panelSize`, centred;
     // or the whole screen when `fullScreen`), the header and the body area. The frame grows
