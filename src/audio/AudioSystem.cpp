@@ -135,6 +135,7 @@ std::optional<SoundPlayHandle> AudioSystem::PlaySound(const std::string& groupNa
     }
     uint64_t id = _nextPlayId++;
     Play& play = _plays[id];
+    play.group = group.name;
     play.clip = group.clips[variation];
     play.groupVolume = group.volume;
     play.loop = group.loop;
@@ -152,6 +153,12 @@ std::optional<SoundPlayHandle> AudioSystem::PlaySound(const std::string& groupNa
 
 void AudioSystem::StartVoice(Play& play) {
     play.voice = _backend->Play(play.clip, play.volume * play.groupVolume * EffectsVolume(), play.loop);
+    if (play.voice != AudioBackend::kNoVoice) ++_started[play.group];
+}
+
+uint64_t AudioSystem::StartedCount(const std::string& groupName) const {
+    auto it = _started.find(groupName);
+    return it == _started.end() ? 0 : it->second;
 }
 
 SoundWait AudioSystem::PlaySoundAndWait(const std::string& groupName, float volume, double delaySeconds) {

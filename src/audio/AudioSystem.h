@@ -77,6 +77,10 @@ public:
     // True while the play waits for its delay or sounds.
     bool IsPlaying(uint64_t playId) const;
     bool IsPlaying(const SoundPlayHandle& handle) const { return IsPlaying(handle.playId); }
+    // How many plays of the group have started sounding so far (a delayed play counts when
+    // its delay is over). Only watched, by the script driver's sound checks.
+    uint64_t StartedCount(const std::string& groupName) const;
+    const std::map<std::string, uint64_t>& StartedCounts() const { return _started; }
     void FadeOutSound(const SoundPlayHandle& handle, double seconds);
     void StopAllSounds();
 
@@ -98,6 +102,7 @@ private:
         std::vector<std::string> names;
     };
     struct Play {
+        std::string group;
         AudioBackend::ClipId clip = AudioBackend::kNoClip;
         float groupVolume = 1.f;
         bool loop = false;
@@ -113,6 +118,7 @@ private:
     std::map<std::string, LoadedPlaylist> _playlists;
     std::map<uint64_t, Play> _plays;
     std::set<std::string> _warnedUnknown;
+    std::map<std::string, uint64_t> _started;
     uint64_t _nextPlayId = 1;
     uint64_t _seenSettingsChange = 0;
 };

@@ -149,8 +149,10 @@ TEST_F(AudioPackageTest, ADelayedPlayStartsAfterItsDelayAndCountsAsPlayingMeanwh
     RunFrames(*system, 14);  // 0.233 s
     EXPECT_TRUE(system->IsPlaying(*handle));
     EXPECT_TRUE(backend->PlayingVoices().empty());
+    EXPECT_EQ(system->StartedCount("click"), 0u) << "a play waiting for its delay has not started";
     RunFrames(*system, 2);
     EXPECT_EQ(backend->PlayingVoices().size(), 1u);
+    EXPECT_EQ(system->StartedCount("click"), 1u);
     RunFrames(*system, 31);  // its 0.5 s have passed
     EXPECT_FALSE(system->IsPlaying(*handle));
 
@@ -160,6 +162,8 @@ TEST_F(AudioPackageTest, ADelayedPlayStartsAfterItsDelayAndCountsAsPlayingMeanwh
     RunFrames(*system, 20);
     EXPECT_FALSE(system->IsPlaying(*cancelled));
     EXPECT_TRUE(backend->PlayingVoices().empty());
+    EXPECT_EQ(system->StartedCount("click"), 1u);
+    EXPECT_EQ(system->StartedCount("shot"), 0u);
 }
 
 TEST_F(AudioPackageTest, AFadeOutEndsTheSoundWithinTheFade) {

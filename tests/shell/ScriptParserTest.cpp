@@ -108,5 +108,23 @@ wait 2s
     EXPECT_EQ(r.commands[0].line, 15);
 }
 
+TEST(ScriptParserTest, SoundChecksNameOneSoundAndOnlyLook) {
+    auto r = ScriptParser::Parse(R"(expect sound button_team
+expect sound Korvane_FTUE_wrong
+expect sound
+expect sound button_team button_base
+wait-until sound button_team 2s
+)");
+    ASSERT_EQ(r.commands.size(), 2u);
+    EXPECT_EQ(r.commands[0].what, "sound");
+    EXPECT_EQ(r.commands[0].args, std::vector<std::string>{"button_team"});
+    EXPECT_EQ(r.commands[1].args, std::vector<std::string>{"Korvane_FTUE_wrong"});
+    // Only expect looks for a sound: it started during the previous command, or it did not.
+    ASSERT_EQ(r.errors.size(), 3u);
+    EXPECT_EQ(r.errors[0].rfind("3:", 0), 0u) << r.errors[0];
+    EXPECT_EQ(r.errors[1].rfind("4:", 0), 0u) << r.errors[1];
+    EXPECT_NE(r.errors[2].find("not something wait-until can look for"), std::string::npos) << r.errors[2];
+}
+
 } // namespace
 } // namespace korvane

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "audio/AudioSystem.h"
+#include "audio/SoundManager.h"
 #include "core/Clock.h"
 #include "core/Paths.h"
 #include "core/Utility.h"
@@ -86,7 +88,14 @@ ScriptDriver::Outcome ScriptDriver::Run() {
             std::cout << _options.scriptName << ": killed after " << Summary() << std::endl;
             return Outcome::eKilled;
         }
-        if (!Execute(c)) return Outcome::eFailed;
+        // The sounds heard so far, kept as the baseline of `expect sound` when this command
+        // plays a frame; one that only looks (or finds its condition at once) leaves it standing.
+        const AudioSystem* audio = AudioSystem::Instance();
+        std::map<std::string, uint64_t> soundsNow = audio ? audio->StartedCounts() : std::map<std::string, uint64_t>{};
+        const uint64_t framesBefore = _frames;
+        const bool ok = Execute(c);
+        if (_frames != framesBefore) _soundsBefore = std::move(soundsNow);
+        if (!ok) return Outcome::eFailed;
         if (_engine.quitRequested()) {
             std::cout << _options.scriptName << ": the game closed itself at line " << c.line << " after "
                       << Summary() << std::endl;
@@ -262,6 +271,7 @@ bool ScriptDriver::Holds(const ScriptCommand& c, std::string& found) const {
         found = names.empty() ? "no such file" : "the file " + names.front();
         return w == "file" ? !names.empty() : names.empty();
     }
+    if (w == "sound") return SoundStarted(c.args[0], found);
     if (w == "store") {
         UserData* store = UserDataManager::UserDataInstance();
         if (!store) {
@@ -274,6 +284,35 @@ bool ScriptDriver::Holds(const ScriptCommand& c, std::string& found) const {
         return v && text == c.args[1];
     }
     found = "nothing to compare";
+    return false;
+}
+
+bool ScriptDriver::SoundStarted(const std::string& name, std::string& found) const {
+    const AudioSystem* audio = AudioSystem::Instance();
+    if (!audio) {
+        found = "no audio package";
+        return false;
+    }
+    using SD = SoundManager::eSoundDefine;
+    const SD define = Utility::StringToEnum(name, SD::INVALID);
+    const std::string group = define != SD::INVALID ? SoundManager::GetClipnameForSoundDefine(define) : name;
+    if (!audio->HasSoundGroup(group)) {
+        found = "no sound of that name (an eSoundDefine member or a sound group of the audio setup)";
+        return false;
+    }
+    auto before = _soundsBefore.find(group);
+    const uint64_t then = before == _soundsBefore.end() ? 0 : before->second;
+    if (audio->StartedCount(group) > then) {
+        found = "it started";
+        return true;
+    }
+    // What did start, to tell a wrong sound from none.
+    std::string started;
+    for (const auto& [other, count] : audio->StartedCounts()) {
+        auto b = _soundsBefore.find(other);
+        if (count > (b == _soundsBefore.end() ? 0 : b->second)) started += (started.empty() ? "" : ", ") + other;
+    }
+    found = started.empty() ? "no sound started since the previous command" : "only " + started + " started";
     return false;
 }
 

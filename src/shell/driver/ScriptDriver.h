@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,8 @@ private:
     bool WriteScreenshot(const std::string& path);
     bool WriteUiDump(const std::string& path) const;
     std::string ScreenReport() const;
+    // Whether the sound started since the last command that played a frame began.
+    bool SoundStarted(const std::string& name, std::string& found) const;
 
     Engine& _engine;
     std::shared_ptr<ManualClock> _clock;
@@ -55,6 +59,8 @@ private:
     uint64_t _frames = 0;
     double _gameSeconds = 0;
     std::vector<double> _cpuMs;
+    // The audio package's start counts when the last command that played a frame began.
+    std::map<std::string, uint64_t> _soundsBefore;
 };
 
 } // namespace korvane

@@ -251,6 +251,15 @@ ScriptParser::Result ScriptParser::Parse(const std::string& text) {
                 c.args = rest;
                 return true;
             }
+            if (forExpect && w == "sound") {
+                // An eSoundDefine member (button_team) or a sound group of the audio setup.
+                if (rest.size() != 1 || rest[0].empty()) {
+                    fail("sound needs one name (an eSoundDefine member or a sound group)");
+                    return false;
+                }
+                c.args = rest;
+                return true;
+            }
             if (forExpect && w == "store") {
                 if (rest.size() < 2) {
                     fail("store needs a key and a value");
