@@ -47,7 +47,6 @@ expect store key_player_Supplies 40
 expect no-text "Supply Shortage"
 drag 360 900 0 -400 0.5s
 screenshot shots/details.png
-launch-mission 1 troop_melee_corporal troop_tank_wall
 quit
 wait-until ftue eMissionTeamSelect2 2s
 )");
@@ -76,6 +75,8 @@ wait-until ftue eMissionTeamSelect2 2s
     EXPECT_EQ(c[15].args[0], "Supply Shortage");
     EXPECT_EQ(c[16].dy, -400);
     EXPECT_DOUBLE_EQ(c[16].seconds, 0.5);
+    EXPECT_EQ(c[17].verb, "screenshot");
+    EXPECT_EQ(c[17].args[0], "shots/details.png");
     EXPECT_EQ(c[18].verb, "quit");
     EXPECT_EQ(c[19].what, "ftue");
     EXPECT_EQ(c[19].args[0], "eMissionTeamSelect2");

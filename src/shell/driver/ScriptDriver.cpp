@@ -16,7 +16,6 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
-#include "shell/driver/ScriptStaging.h"
 #include "shell/driver/UiInspector.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
@@ -150,18 +149,6 @@ bool ScriptDriver::Execute(const ScriptCommand& c) {
         _engine.NotifyApplicationPause(true);
         _clock->Advance(TimeSpan::FromSeconds(c.seconds));
         _engine.NotifyApplicationPause(false);
-        Frame();
-        return true;
-    }
-    if (v == "launch-mission") {
-        std::string why;
-        std::vector<std::string> team(c.args.begin() + 1, c.args.end());
-        if (!ScriptStaging::LaunchMission(c.args[0], team, why)) return Fail(c, "mission " + c.args[0] + " launched", why);
-        // As when the launch's own screens close: the hub's lists are made anew, the game saved.
-        if (ModalManager* modals = ModalManager::Instance(); modals && modals->noModals()) {
-            modals->OnRemovingLastModal.Invoke();
-            ModalManager::RequestLocalSave();
-        }
         Frame();
         return true;
     }

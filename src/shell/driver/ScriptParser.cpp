@@ -340,14 +340,6 @@ ScriptParser::Result ScriptParser::Parse(const std::string& text) {
             } else {
                 c.args = {tok[1]};
             }
-        } else if (v == "launch-mission") {
-            // launch-mission KEY CARD...: a mission launched with that team (ScriptStaging).
-            if (n < 3) {
-                fail("launch-mission needs a mission key and the team's cards");
-                ok = false;
-            } else {
-                c.args.assign(tok.begin() + 1, tok.end());
-            }
         } else if (v == "quit" || v == "kill") {
             if (n != 1) {
                 fail(v + " takes no argument");
