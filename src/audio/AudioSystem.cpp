@@ -123,7 +123,7 @@ std::optional<SoundPlayHandle> AudioSystem::PlaySound(const std::string& groupNa
     if (group.clips.empty()) return std::nullopt;
     size_t variation = 0;
     if (variationName.empty()) {
-        variation = size_t(Random::Range(0, int(group.clips.size())));
+        variation = size_t(Random::PresentationRange(0, int(group.clips.size())));
     } else {
         auto found = std::find(group.names.begin(), group.names.end(), variationName);
         if (found == group.names.end()) {

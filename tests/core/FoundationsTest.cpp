@@ -182,6 +182,40 @@ TEST_F(FoundationsTest, DiceChecksAndDictionaries) {
     EXPECT_EQ(values, (std::set<int>{1, 2}));
 }
 
+// A seeded run replays its deals whatever the screens drew meanwhile: a click's sound that
+// did or did not play, a tip, a second more of gunfire.
+TEST_F(FoundationsTest, PresentationDrawsNeverMoveTheGamesDraws) {
+    auto deal = [] {
+        std::vector<int> d;
+        for (int i = 0; i < 20; ++i) d.push_back(Utility::RandomChoice(1000));
+        return d;
+    };
+    auto looks = [] {
+        std::vector<float> l;
+        for (int i = 0; i < 20; ++i) l.push_back(Random::PresentationRange(0.0f, 1.0f));
+        return l;
+    };
+    Random::Seed(11);
+    const std::vector<int> quiet = deal();
+    Random::Seed(11);
+    const std::vector<float> firstLooks = looks();
+    std::vector<int> noisy;
+    for (int i = 0; i < 20; ++i) {
+        for (int k = 0; k < i % 3; ++k) Random::PresentationRange(0, 4);
+        noisy.push_back(Utility::RandomChoice(1000));
+    }
+    EXPECT_EQ(noisy, quiet);
+    // The looks replay from the seed too, and do not simply repeat the game's sequence.
+    Random::Seed(11);
+    EXPECT_EQ(looks(), firstLooks);
+    Random::Seed(11);
+    std::vector<int> looksAsInts;
+    for (int i = 0; i < 20; ++i) looksAsInts.push_back(Random::PresentationRange(0, 1000));
+    EXPECT_NE(looksAsInts, quiet);
+    Random::Seed(12);
+    EXPECT_NE(deal(), quiet);
+}
+
 TEST_F(FoundationsTest, SeedingReplaysTheSameDraws) {
     Random::Seed(7);
     std::vector<int> first;

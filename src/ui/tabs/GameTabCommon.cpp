@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 #include "core/GlobalSettings.h"
+#include "core/Random.h"
 #include "core/Utility.h"
 #include "core/Utility_Timers.h"
 #include "platform/CanvasGroup.h"
@@ -87,7 +88,7 @@ void GameTabCommon::RequestActivate(GameTab* tab) {
         return;
     }
     if (Label* footer = footerText.get(); footer && !tipTexts.empty())
-        footer->SetText(tipTexts[size_t(Utility::RandomChoice(int(tipTexts.size())))]);
+        footer->SetText(tipTexts[size_t(Random::PresentationRange(0, int(tipTexts.size())))]);
 }
 
 void GameTabCommon::SelectDebugMenu() {
