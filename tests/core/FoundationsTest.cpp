@@ -81,7 +81,7 @@ TEST_F(FoundationsTest, RandomListDraws) {
     std::vector<int> exclude{2};
     auto two = Utility::RandomListEntries(three, 5, &exclude);
     EXPECT_EQ(std::set<int>(two.begin(), two.end()), (std::set<int>{1, 3}));
-    EXPECT_EQ(exclude, std::vector<int>{2});  // the caller's set is untouched
+    EXPECT_EQ(exclude, std::vector<int>{2}); // the caller's set is untouched
 
     std::vector<Guid> none;
     EXPECT_EQ(Utility::RandomListEntry(none), Utility::kINVALID_UID);
@@ -247,8 +247,8 @@ TEST_F(FoundationsTest, SingleInstanceRule) {
     EXPECT_EQ(ManagerInstance<FakeService>::Instance(), &a);
     ManagerInstance<FakeService>::Unregister(&a, "FakeService");
     EXPECT_EQ(ManagerInstance<FakeService>::Instance(), nullptr);
-    EXPECT_EQ(log.warnings(), (std::vector<std::string>{"FakeService recreation attempt",
-                                                        "destroying extra instance of FakeService"}));
+    EXPECT_EQ(log.warnings(),
+              (std::vector<std::string>{"FakeService recreation attempt", "destroying extra instance of FakeService"}));
 }
 
 TEST_F(FoundationsTest, SoftAssertionsReportOnlyWhenAskedAndNeverStop) {
@@ -278,8 +278,9 @@ TEST_F(FoundationsTest, SoftAssertionsReportOnlyWhenAskedAndNeverStop) {
     LogCapture log;
     std::vector<int*> withHole{&value, nullptr, &value};
     EXPECT_FALSE(Utility_Assert::CollectionNoNullOrMissingValues(&withHole, "troops"));
-    EXPECT_EQ(log.infos(), std::vector<std::string>{
-                               "Utility_Assert about to fail : Null object where expected value : In collection : troops"});
+    EXPECT_EQ(log.infos(),
+              std::vector<std::string>{
+                  "Utility_Assert about to fail : Null object where expected value : In collection : troops"});
     std::vector<int*> full{&value, &value};
     EXPECT_TRUE(Utility_Assert::CollectionExpectedSizeAndNoNullOrMissingOrDuplicateValues(&full, 5, "pair"));
     const std::vector<int*>* none = nullptr;

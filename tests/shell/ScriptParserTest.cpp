@@ -10,11 +10,11 @@ namespace {
 TEST(ScriptParserTest, DurationsReadAsPlayersWriteThem) {
     struct Case {
         const char* text;
-        double seconds;  // < 0: not a duration
+        double seconds; // < 0: not a duration
     } cases[] = {
-        {"90s", 90}, {"2m", 120}, {"1h30m", 5400}, {"2d", 172800}, {"1.5", 1.5}, {"0", 0},
-        {"1d2h5m3s", 93903}, {"500ms", 0.5}, {"0.25s", 0.25},
-        {"", -1}, {"1x", -1}, {"m", -1}, {"-3", -1}, {"1m1h", -1}, {"2m2m", -1}, {"1h 30m", -1}, {"inf", -1},
+        {"90s", 90},         {"2m", 120},    {"1h30m", 5400}, {"2d", 172800}, {"1.5", 1.5}, {"0", 0},
+        {"1d2h5m3s", 93903}, {"500ms", 0.5}, {"0.25s", 0.25}, {"", -1},       {"1x", -1},   {"m", -1},
+        {"-3", -1},          {"1m1h", -1},   {"2m2m", -1},    {"1h 30m", -1}, {"inf", -1},
     };
     for (const auto& c : cases) {
         auto d = ScriptParser::ParseDuration(c.text);
@@ -101,7 +101,8 @@ expect ftue eMainBase9
 wait 2s
 )");
     ASSERT_EQ(r.errors.size(), 14u);
-    for (int i = 0; i < 14; ++i) EXPECT_EQ(r.errors[size_t(i)].rfind(std::to_string(i + 1) + ":", 0), 0u) << r.errors[size_t(i)];
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(r.errors[size_t(i)].rfind(std::to_string(i + 1) + ":", 0), 0u) << r.errors[size_t(i)];
     EXPECT_NE(r.errors[2].find("unknown command"), std::string::npos);
     EXPECT_NE(r.errors[3].find("not a screen name"), std::string::npos);
     EXPECT_NE(r.errors[13].find("not a tutorial overlay name"), std::string::npos);

@@ -87,8 +87,8 @@ ScriptDriver::Outcome ScriptDriver::Run() {
         }
         if (!Execute(c)) return Outcome::eFailed;
         if (_engine.quitRequested()) {
-            std::cout << _options.scriptName << ": the game closed itself at line " << c.line << " after "
-                      << Summary() << std::endl;
+            std::cout << _options.scriptName << ": the game closed itself at line " << c.line << " after " << Summary()
+                      << std::endl;
             return Outcome::eQuit;
         }
     }
@@ -358,8 +358,9 @@ bool ScriptDriver::Fail(const ScriptCommand& c, const std::string& expected, con
     bool shotOk = WriteScreenshot(shot);
     bool dumpOk = WriteUiDump(dump);
     _failure = _options.scriptName + ":" + std::to_string(c.line) + ": expected " + expected + ", found " + found +
-               "\n  line: " + c.source + "\n" + report + "\n  saved: " + (shotOk ? shot : std::string("(no screenshot)")) +
-               ", " + (dumpOk ? dump : std::string("(no UI dump)")) + "\n  after " + Summary();
+               "\n  line: " + c.source + "\n" + report +
+               "\n  saved: " + (shotOk ? shot : std::string("(no screenshot)")) + ", " +
+               (dumpOk ? dump : std::string("(no UI dump)")) + "\n  after " + Summary();
     std::cerr << _failure << std::endl;
     return false;
 }

@@ -26,7 +26,7 @@ CanvasGroup* GroupOf(Label* l) {
 
 std::string GameTabCommon::DayOfWeekName(const DateTime& local) {
     // Day 0 of our calendar (1 January of year 1) was a Monday.
-    static const char* kKeys[] = {"hub.day.monday", "hub.day.tuesday", "hub.day.wednesday", "hub.day.thursday",
+    static const char* kKeys[] = {"hub.day.monday", "hub.day.tuesday",  "hub.day.wednesday", "hub.day.thursday",
                                   "hub.day.friday", "hub.day.saturday", "hub.day.sunday"};
     int64_t days = local.ticks / kTicksPerDay;
     return Strings::Get(kKeys[((days % 7) + 7) % 7]);
