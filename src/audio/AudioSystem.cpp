@@ -111,8 +111,8 @@ float AudioSystem::MusicVolume(const LoadedPlaylist& playlist) const {
     return playlist.volume * AudioSettings::MusicVolume().value_or(1.f);
 }
 
-std::optional<SoundPlayHandle> AudioSystem::PlaySound(const std::string& groupName, float volume,
-                                                      double delaySeconds, const std::string& variationName) {
+std::optional<SoundPlayHandle> AudioSystem::PlaySound(const std::string& groupName, float volume, double delaySeconds,
+                                                      const std::string& variationName) {
     auto it = _groups.find(groupName);
     if (it == _groups.end()) {
         if (_warnedUnknown.insert(groupName).second)
@@ -123,7 +123,7 @@ std::optional<SoundPlayHandle> AudioSystem::PlaySound(const std::string& groupNa
     if (group.clips.empty()) return std::nullopt;
     size_t variation = 0;
     if (variationName.empty()) {
-        variation = size_t(Random::Range(0, int(group.clips.size())));
+        variation = size_t(Random::PresentationRange(0, int(group.clips.size())));
     } else {
         auto found = std::find(group.names.begin(), group.names.end(), variationName);
         if (found == group.names.end()) {
@@ -177,7 +177,7 @@ void AudioSystem::FadeOutSound(const SoundPlayHandle& handle, double seconds) {
     auto it = _plays.find(handle.playId);
     if (it == _plays.end()) return;
     if (it->second.voice == AudioBackend::kNoVoice) {
-        _plays.erase(it);  // still waiting for its delay: it never starts
+        _plays.erase(it); // still waiting for its delay: it never starts
         return;
     }
     _backend->FadeOut(it->second.voice, seconds);

@@ -81,7 +81,7 @@ TEST_F(FoundationsTest, RandomListDraws) {
     std::vector<int> exclude{2};
     auto two = Utility::RandomListEntries(three, 5, &exclude);
     EXPECT_EQ(std::set<int>(two.begin(), two.end()), (std::set<int>{1, 3}));
-    EXPECT_EQ(exclude, std::vector<int>{2});  // the caller's set is untouched
+    EXPECT_EQ(exclude, std::vector<int>{2}); // the caller's set is untouched
 
     std::vector<Guid> none;
     EXPECT_EQ(Utility::RandomListEntry(none), Utility::kINVALID_UID);
@@ -182,6 +182,40 @@ TEST_F(FoundationsTest, DiceChecksAndDictionaries) {
     EXPECT_EQ(values, (std::set<int>{1, 2}));
 }
 
+// A seeded run replays its deals whatever the screens drew meanwhile: a click's sound that
+// did or did not play, a tip, a second more of gunfire.
+TEST_F(FoundationsTest, PresentationDrawsNeverMoveTheGamesDraws) {
+    auto deal = [] {
+        std::vector<int> d;
+        for (int i = 0; i < 20; ++i) d.push_back(Utility::RandomChoice(1000));
+        return d;
+    };
+    auto looks = [] {
+        std::vector<float> l;
+        for (int i = 0; i < 20; ++i) l.push_back(Random::PresentationRange(0.0f, 1.0f));
+        return l;
+    };
+    Random::Seed(11);
+    const std::vector<int> quiet = deal();
+    Random::Seed(11);
+    const std::vector<float> firstLooks = looks();
+    std::vector<int> noisy;
+    for (int i = 0; i < 20; ++i) {
+        for (int k = 0; k < i % 3; ++k) Random::PresentationRange(0, 4);
+        noisy.push_back(Utility::RandomChoice(1000));
+    }
+    EXPECT_EQ(noisy, quiet);
+    // The looks replay from the seed too, and do not simply repeat the game's sequence.
+    Random::Seed(11);
+    EXPECT_EQ(looks(), firstLooks);
+    Random::Seed(11);
+    std::vector<int> looksAsInts;
+    for (int i = 0; i < 20; ++i) looksAsInts.push_back(Random::PresentationRange(0, 1000));
+    EXPECT_NE(looksAsInts, quiet);
+    Random::Seed(12);
+    EXPECT_NE(deal(), quiet);
+}
+
 TEST_F(FoundationsTest, SeedingReplaysTheSameDraws) {
     Random::Seed(7);
     std::vector<int> first;
@@ -213,8 +247,8 @@ TEST_F(FoundationsTest, SingleInstanceRule) {
     EXPECT_EQ(ManagerInstance<FakeService>::Instance(), &a);
     ManagerInstance<FakeService>::Unregister(&a, "FakeService");
     EXPECT_EQ(ManagerInstance<FakeService>::Instance(), nullptr);
-    EXPECT_EQ(log.warnings(), (std::vector<std::string>{"FakeService recreation attempt",
-                                                        "destroying extra instance of FakeService"}));
+    EXPECT_EQ(log.warnings(),
+              (std::vector<std::string>{"FakeService recreation attempt", "destroying extra instance of FakeService"}));
 }
 
 TEST_F(FoundationsTest, SoftAssertionsReportOnlyWhenAskedAndNeverStop) {
@@ -244,8 +278,9 @@ TEST_F(FoundationsTest, SoftAssertionsReportOnlyWhenAskedAndNeverStop) {
     LogCapture log;
     std::vector<int*> withHole{&value, nullptr, &value};
     EXPECT_FALSE(Utility_Assert::CollectionNoNullOrMissingValues(&withHole, "troops"));
-    EXPECT_EQ(log.infos(), std::vector<std::string>{
-                               "Utility_Assert about to fail : Null object where expected value : In collection : troops"});
+    EXPECT_EQ(log.infos(),
+              std::vector<std::string>{
+                  "Utility_Assert about to fail : Null object where expected value : In collection : troops"});
     std::vector<int*> full{&value, &value};
     EXPECT_TRUE(Utility_Assert::CollectionExpectedSizeAndNoNullOrMissingOrDuplicateValues(&full, 5, "pair"));
     const std::vector<int*>* none = nullptr;

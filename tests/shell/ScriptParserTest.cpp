@@ -10,11 +10,11 @@ namespace {
 TEST(ScriptParserTest, DurationsReadAsPlayersWriteThem) {
     struct Case {
         const char* text;
-        double seconds;  // < 0: not a duration
+        double seconds; // < 0: not a duration
     } cases[] = {
-        {"90s", 90}, {"2m", 120}, {"1h30m", 5400}, {"2d", 172800}, {"1.5", 1.5}, {"0", 0},
-        {"1d2h5m3s", 93903}, {"500ms", 0.5}, {"0.25s", 0.25},
-        {"", -1}, {"1x", -1}, {"m", -1}, {"-3", -1}, {"1m1h", -1}, {"2m2m", -1}, {"1h 30m", -1}, {"inf", -1},
+        {"90s", 90},         {"2m", 120},    {"1h30m", 5400}, {"2d", 172800}, {"1.5", 1.5}, {"0", 0},
+        {"1d2h5m3s", 93903}, {"500ms", 0.5}, {"0.25s", 0.25}, {"", -1},       {"1x", -1},   {"m", -1},
+        {"-3", -1},          {"1m1h", -1},   {"2m2m", -1},    {"1h 30m", -1}, {"inf", -1},
     };
     for (const auto& c : cases) {
         auto d = ScriptParser::ParseDuration(c.text);
@@ -47,7 +47,6 @@ expect store key_player_Supplies 40
 expect no-text "Supply Shortage"
 drag 360 900 0 -400 0.5s
 screenshot shots/details.png
-launch-mission 1 troop_melee_corporal troop_tank_wall
 quit
 wait-until ftue eMissionTeamSelect2 2s
 )");
@@ -76,6 +75,8 @@ wait-until ftue eMissionTeamSelect2 2s
     EXPECT_EQ(c[15].args[0], "Supply Shortage");
     EXPECT_EQ(c[16].dy, -400);
     EXPECT_DOUBLE_EQ(c[16].seconds, 0.5);
+    EXPECT_EQ(c[17].verb, "screenshot");
+    EXPECT_EQ(c[17].args[0], "shots/details.png");
     EXPECT_EQ(c[18].verb, "quit");
     EXPECT_EQ(c[19].what, "ftue");
     EXPECT_EQ(c[19].args[0], "eMissionTeamSelect2");
@@ -100,7 +101,8 @@ expect ftue eMainBase9
 wait 2s
 )");
     ASSERT_EQ(r.errors.size(), 14u);
-    for (int i = 0; i < 14; ++i) EXPECT_EQ(r.errors[size_t(i)].rfind(std::to_string(i + 1) + ":", 0), 0u) << r.errors[size_t(i)];
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(r.errors[size_t(i)].rfind(std::to_string(i + 1) + ":", 0), 0u) << r.errors[size_t(i)];
     EXPECT_NE(r.errors[2].find("unknown command"), std::string::npos);
     EXPECT_NE(r.errors[3].find("not a screen name"), std::string::npos);
     EXPECT_NE(r.errors[13].find("not a tutorial overlay name"), std::string::npos);

@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "content/BaseCard.h"
 #include "content/CardDB.h"
+#include "core/Random.h"
 #include "core/Utility_Platform.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
@@ -175,7 +176,7 @@ void Modal_Replicator_Status::RefreshOnEachEntry() {
     LayOutSchematics();
 
     if (Label* tip = tipText.get(); tip && !tipStrings.empty())
-        tip->SetText(tipStrings[size_t(Utility::RandomChoice(int(tipStrings.size())))]);
+        tip->SetText(tipStrings[size_t(Random::PresentationRange(0, int(tipStrings.size())))]);
 
     if (UserData* store = UserDataManager::UserDataInstance(); store && store->ftue_needs_enterFirstTools())
         FTUEHooks::ShowFTUE(eFTUEOverlays::eTools1);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/Random.h"
 #include "core/Utility.h"
 #include "platform/Component.h"
 #include "platform/Image.h"
@@ -35,7 +36,7 @@ std::vector<std::string> MissionScreenParts::TipStrings() {
 
 std::string MissionScreenParts::PickTip(const std::vector<std::string>& tips) {
     if (tips.empty()) return {};
-    return tips[size_t(Utility::RandomChoice(int(tips.size())))];
+    return tips[size_t(Random::PresentationRange(0, int(tips.size())))];
 }
 
 void MissionScreenParts::ShowMissionPicture(Image* image, const InstanceMission* mission) {

@@ -742,11 +742,11 @@ void Modal_MissionCombat::OneGunfire(Node* zone) {
     GunfireWidget* burstTemplate = gunfireWidget.get();
     if (!zone || !burstTemplate) return;
     const Vec2 size = zone->RectSize();
-    Vec2 at{Random::Range(-size.x / 2, size.x / 2), Random::Range(-size.y / 2, size.y / 2)};
+    Vec2 at{Random::PresentationRange(-size.x / 2, size.x / 2), Random::PresentationRange(-size.y / 2, size.y / 2)};
     GunfireWidget* burst = GunfireWidget::Build(zone, "Burst");
     Node* n = burst->node();
     n->Place({0.5f, 0.5f}, at, {0, 0});
-    const float k = Random::Range(0.8f, 1.2f);
+    const float k = Random::PresentationRange(0.8f, 1.2f);
     const Vec2 base = burstTemplate->node()->localScale;
     n->localScale = {base.x * k, base.y * k};
     n->SetActive(true);
@@ -757,7 +757,7 @@ void Modal_MissionCombat::OneGunfire(Node* zone) {
 Sequence Modal_MissionCombat::Gunfire(Ref<Node> zone, float timeForFire) {
     const double start = Now(this);
     do {
-        co_await Seconds{Random::Range(0.05f, 0.2f)};
+        co_await Seconds{Random::PresentationRange(0.05f, 0.2f)};
         OneGunfire(zone.get());
         Play(Sound::combat_gunfire_1_single);
     } while (Now(this) - start < timeForFire);
@@ -765,7 +765,7 @@ Sequence Modal_MissionCombat::Gunfire(Ref<Node> zone, float timeForFire) {
 
 Sequence Modal_MissionCombat::Gunfire_HeavyNoAudio(Ref<Node> zone) {
     for (;;) {
-        co_await Seconds{Random::Range(0.005f, 0.03f)};
+        co_await Seconds{Random::PresentationRange(0.005f, 0.03f)};
         OneGunfire(zone.get());
     }
 }

@@ -18,7 +18,6 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
-#include "shell/driver/ScriptStaging.h"
 #include "shell/driver/UiInspector.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
@@ -97,8 +96,8 @@ ScriptDriver::Outcome ScriptDriver::Run() {
         if (_frames != framesBefore) _soundsBefore = std::move(soundsNow);
         if (!ok) return Outcome::eFailed;
         if (_engine.quitRequested()) {
-            std::cout << _options.scriptName << ": the game closed itself at line " << c.line << " after "
-                      << Summary() << std::endl;
+            std::cout << _options.scriptName << ": the game closed itself at line " << c.line << " after " << Summary()
+                      << std::endl;
             return Outcome::eQuit;
         }
     }
@@ -159,18 +158,6 @@ bool ScriptDriver::Execute(const ScriptCommand& c) {
         _engine.NotifyApplicationPause(true);
         _clock->Advance(TimeSpan::FromSeconds(c.seconds));
         _engine.NotifyApplicationPause(false);
-        Frame();
-        return true;
-    }
-    if (v == "launch-mission") {
-        std::string why;
-        std::vector<std::string> team(c.args.begin() + 1, c.args.end());
-        if (!ScriptStaging::LaunchMission(c.args[0], team, why)) return Fail(c, "mission " + c.args[0] + " launched", why);
-        // As when the launch's own screens close: the hub's lists are made anew, the game saved.
-        if (ModalManager* modals = ModalManager::Instance(); modals && modals->noModals()) {
-            modals->OnRemovingLastModal.Invoke();
-            ModalManager::RequestLocalSave();
-        }
         Frame();
         return true;
     }
@@ -410,8 +397,9 @@ bool ScriptDriver::Fail(const ScriptCommand& c, const std::string& expected, con
     bool shotOk = WriteScreenshot(shot);
     bool dumpOk = WriteUiDump(dump);
     _failure = _options.scriptName + ":" + std::to_string(c.line) + ": expected " + expected + ", found " + found +
-               "\n  line: " + c.source + "\n" + report + "\n  saved: " + (shotOk ? shot : std::string("(no screenshot)")) +
-               ", " + (dumpOk ? dump : std::string("(no UI dump)")) + "\n  after " + Summary();
+               "\n  line: " + c.source + "\n" + report +
+               "\n  saved: " + (shotOk ? shot : std::string("(no screenshot)")) + ", " +
+               (dumpOk ? dump : std::string("(no UI dump)")) + "\n  after " + Summary();
     std::cerr << _failure << std::endl;
     return false;
 }

@@ -89,7 +89,7 @@ std::optional<double> ScriptParser::ParseDuration(const std::string& text) {
         else if (unit == "s") scale = 1, rank = 1;
         else if (unit == "ms") scale = 0.001, rank = 0;
         else return std::nullopt;
-        if (rank >= lastRank) return std::nullopt;  // units in falling order, each once
+        if (rank >= lastRank) return std::nullopt; // units in falling order, each once
         lastRank = rank;
         total += *value * scale;
         any = true;
@@ -221,7 +221,8 @@ ScriptParser::Result ScriptParser::Parse(const std::string& text) {
                     return false;
                 }
                 if (w == "ftue" && !IsOverlayName(rest[0])) {
-                    fail("\"" + rest[0] + "\" is not a tutorial overlay name (an eFTUEOverlays member, eNONE for none)");
+                    fail("\"" + rest[0] +
+                         "\" is not a tutorial overlay name (an eFTUEOverlays member, eNONE for none)");
                     return false;
                 }
                 if (w == "tab" && !IsTabName(rest[0])) {
@@ -348,14 +349,6 @@ ScriptParser::Result ScriptParser::Parse(const std::string& text) {
                 ok = false;
             } else {
                 c.args = {tok[1]};
-            }
-        } else if (v == "launch-mission") {
-            // launch-mission KEY CARD...: a mission launched with that team (ScriptStaging).
-            if (n < 3) {
-                fail("launch-mission needs a mission key and the team's cards");
-                ok = false;
-            } else {
-                c.args.assign(tok.begin() + 1, tok.end());
             }
         } else if (v == "quit" || v == "kill") {
             if (n != 1) {

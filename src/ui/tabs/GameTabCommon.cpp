@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 #include "core/GlobalSettings.h"
+#include "core/Random.h"
 #include "core/Utility.h"
 #include "core/Utility_Timers.h"
 #include "platform/CanvasGroup.h"
@@ -25,7 +26,7 @@ CanvasGroup* GroupOf(Label* l) {
 
 std::string GameTabCommon::DayOfWeekName(const DateTime& local) {
     // Day 0 of our calendar (1 January of year 1) was a Monday.
-    static const char* kKeys[] = {"hub.day.monday", "hub.day.tuesday", "hub.day.wednesday", "hub.day.thursday",
+    static const char* kKeys[] = {"hub.day.monday", "hub.day.tuesday",  "hub.day.wednesday", "hub.day.thursday",
                                   "hub.day.friday", "hub.day.saturday", "hub.day.sunday"};
     int64_t days = local.ticks / kTicksPerDay;
     return Strings::Get(kKeys[((days % 7) + 7) % 7]);
@@ -87,7 +88,7 @@ void GameTabCommon::RequestActivate(GameTab* tab) {
         return;
     }
     if (Label* footer = footerText.get(); footer && !tipTexts.empty())
-        footer->SetText(tipTexts[size_t(Utility::RandomChoice(int(tipTexts.size())))]);
+        footer->SetText(tipTexts[size_t(Random::PresentationRange(0, int(tipTexts.size())))]);
 }
 
 void GameTabCommon::SelectDebugMenu() {
