@@ -203,6 +203,15 @@ TEST_F(CampOverviewScreensTest, TheDebugScreensExistOnlyWithTheDebugOptions) {
     StartGame();
     ASSERT_TRUE(Tap("SelectDebugMenu"));
     ASSERT_EQ(Front(), "eDebug_Top");
+    {
+        // The last tool of the list stands clear of the back button below it.
+        UiInspector ui(*engine);
+        auto last = ui.ControlsNamed("KillSomeTroops");
+        auto back = ui.ControlsNamed("SelectBack");
+        ASSERT_FALSE(last.empty());
+        ASSERT_FALSE(back.empty());
+        EXPECT_LE(last.back().bounds.y + last.back().bounds.h, back.back().bounds.y);
+    }
     ASSERT_TRUE(Tap("SelectExamineCards"));
     ASSERT_EQ(Front(), "eDebug_CheckCards");
     auto* check = Body<Modal_Debug_CheckCards>(eModals::eDebug_CheckCards);

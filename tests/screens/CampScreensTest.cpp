@@ -65,6 +65,7 @@ TEST_F(CampScreensTest, HelpQuotesTheSupportAddressAndTheVersion) {
 TEST_F(CampScreensTest, TheCreditsRollFromTheTopOnEveryEntry) {
     Push(eModals::eSettings_Credits);
     auto* body = Modals().ModalFor(eModals::eSettings_Credits)->node()->GetComponent<Modal_Settings_Credits>();
+    EXPECT_TRUE(Shows("A game by Quarrow")) << "the roll's names are there to read, the whole width of the roll";
     Advance(2.0);
     float rolled = body->RollPosition();
     EXPECT_LT(rolled, 0.999f) << "the roll moves";

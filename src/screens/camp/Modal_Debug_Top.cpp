@@ -37,13 +37,16 @@ Modal* Modal_Debug_Top::Build(Node* modalLayer) {
         {"RequireClientUpdate", "debug.update.force", ButtonStyle::eDanger, &Modal_Debug_Top::RequireClientUpdate},
         {"KillSomeTroops", "debug.kill", ButtonStyle::eDanger, &Modal_Debug_Top::KillSomeTroops},
     };
+    // Nine tools and the back button do not fit one panel at the full button height: the
+    // tools are a little lower, so the last of them stays clear of back.
+    constexpr float kToolHeight = 84.0f;
     float y = 0;
     for (const auto& e : entries) {
         Button* b = Kit::MakeButton(parts.body, e.op, Strings::Get(e.key), e.style);
-        b->node()->Place({0.5f, 0}, {0, y}, {600, Theme::kButtonHeight});
+        b->node()->Place({0.5f, 0}, {0, y}, {600, kToolHeight});
         auto fn = e.fn;
         b->onClick.Add(body, [body, fn] { (body->*fn)(); });
-        y += Theme::kButtonHeight + Theme::kGap;
+        y += kToolHeight + Theme::kGap;
     }
     Button* back = Kit::MakeButton(parts.body, "SelectBack", Strings::Get("common.back"), ButtonStyle::ePrimary,
                                    "button_cancel");

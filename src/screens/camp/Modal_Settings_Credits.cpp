@@ -84,6 +84,9 @@ void Modal_Settings_Credits::Start() {
     if (!sv) return;
     const float h = columnHeight;
     const float v = sv->node()->RectSize().y;
+    // The scroll view hangs its content from its top-left corner with the size given here:
+    // the roll is as wide as the view, or its names have no width to be drawn in.
+    if (Node* content = drivenContent.get()) content->size.x = sv->node()->RectSize().x;
     resetNormalizedPos = (2 * h - v) > 0 ? 1.0f - h / (2 * h - v) : 0.0f;
 }
 
