@@ -13,6 +13,7 @@
 #include "audio/AudioPackageComponent.h"
 #include "audio/SdlMixerAudioBackend.h"
 #include "audio/SilentAudioBackend.h"
+#include "core/FileText.h"
 #include "core/Clock.h"
 #include "core/Paths.h"
 #include "core/Random.h"
@@ -90,14 +91,12 @@ int main(int argc, char** argv) {
             ss << std::cin.rdbuf();
             text = ss.str();
         } else {
-            std::ifstream in(script, std::ios::binary);
-            if (!in) {
+            auto read = ReadFileText(script);
+            if (!read) {
                 std::cerr << "korvane: cannot read the script " << script << "\n";
                 return 2;
             }
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
+            text = std::move(*read);
         }
         auto parsed = ScriptParser::Parse(text);
         if (!parsed.ok()) {

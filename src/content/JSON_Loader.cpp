@@ -8,6 +8,7 @@
 #include "content/CardDB.h"
 #include "content/MissionDB.h"
 #include "content/NameDB.h"
+#include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/Utility_Assert.h"
 #include "core/Utility_JSON.h"
@@ -19,14 +20,6 @@ std::function<void()> JSON_Loader::initReplicators;
 
 namespace {
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 } // namespace
 
@@ -36,12 +29,12 @@ JSON_Loader::JSON_Loader(std::string contentDir)
 std::optional<JSON_Loader::Manifest> JSON_Loader::ReadManifest(const std::string& contentDir,
                                                                std::vector<std::string>& problems) {
     std::string path = contentDir + "/" + kManifestFileName;
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
+    auto text = ReadFileText(path);
+    if (!text) {
         problems.push_back("content manifest not found : " + path);
         return std::nullopt;
     }
-    Json root = Utility_JSON::ParseOrDiscarded(text);
+    Json root = Utility_JSON::ParseOrDiscarded(*text);
     if (!root.is_object()) {
         problems.push_back("content manifest is not a JSON object : " + path);
         return std::nullopt;
@@ -111,15 +104,15 @@ JSON_Loader::LoadReport JSON_Loader::Load(const ReadingHook& reading) {
     if (_manifest) {
         auto readAll = [&](const std::vector<std::string>& files, std::vector<Texts::File>& out) {
             for (const std::string& file : files) {
-                std::string text;
                 std::string path = _contentDir + "/" + file;
-                if (!ReadWholeFile(path, text)) {
+                auto text = ReadFileText(path);
+                if (!text) {
                     report.problems.push_back("content file not found : " + path);
                     continue;
                 }
-                if (!Json::accept(text))
+                if (!Json::accept(*text))
                     report.problems.push_back("content file is not valid JSON : " + path);
-                out.push_back({file, std::move(text)});
+                out.push_back({file, std::move(*text)});
             }
         };
         readAll(_manifest->json_Names, texts.names);

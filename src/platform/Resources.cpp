@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 
+#include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/Utility.h"
 #include "platform/Renderer.h"
@@ -28,15 +29,6 @@ bool SafeName(const std::string& name) {
     return !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& p) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The width and height an SVG asks for (viewBox, else width/height), or 0.
 void SvgSize(const std::string& svg, int& w, int& h) {
@@ -151,9 +143,9 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
     std::string key = "sprite:" + name;
     if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<Sprite>(it->second);
     std::shared_ptr<Sprite> out;
-    if (auto svg = ReadFile(Assets() / "art" / (name + ".svg"))) {
+    if (auto svg = ReadFileText(Assets() / "art" / (name + ".svg"))) {
         out = SpriteFromSvg(name, *svg);
-    } else if (auto png = ReadFile(Assets() / "art" / (name + ".png"))) {
+    } else if (auto png = ReadFileText(Assets() / "art" / (name + ".png"))) {
         int w = 0, h = 0;
         if (PngSize(*png, w, h)) out = std::make_shared<Sprite>(name, std::move(*png), false, w, h);
         else Utility::DebugWarning("Resources", "art/" + name + ".png is not a readable PNG");
@@ -167,7 +159,7 @@ std::shared_ptr<TextureResource> Resources::LoadTexture(const std::string& name)
     auto& cache = Cache();
     std::string key = "texture:" + name;
     if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<TextureResource>(it->second);
-    auto png = ReadFile(Assets() / "textures" / (name + ".png"));
+    auto png = ReadFileText(Assets() / "textures" / (name + ".png"));
     if (!png) return nullptr;
     int w = 0, h = 0;
     if (!PngSize(*png, w, h)) {
@@ -184,8 +176,8 @@ std::shared_ptr<TextResource> Resources::LoadText(const std::string& name) {
     auto& cache = Cache();
     std::string key = "text:" + name;
     if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<TextResource>(it->second);
-    auto text = ReadFile(Assets() / "text" / (name + ".txt"));
-    if (!text) text = ReadFile(Assets() / "text" / (name + ".json"));
+    auto text = ReadFileText(Assets() / "text" / (name + ".txt"));
+    if (!text) text = ReadFileText(Assets() / "text" / (name + ".json"));
     if (!text) return nullptr;
     auto out = std::make_shared<TextResource>(name, std::move(*text));
     cache[key] = out;
@@ -197,7 +189,7 @@ std::shared_ptr<SkeletonData> Resources::LoadSkeletonData(const std::string& nam
     auto& cache = Cache();
     std::string key = "skeleton:" + name;
     if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<SkeletonData>(it->second);
-    auto text = ReadFile(Assets() / "skeletons" / (name + ".json"));
+    auto text = ReadFileText(Assets() / "skeletons" / (name + ".json"));
     if (!text) return nullptr;
     auto out = SkeletonData::Parse(name, *text);
     if (out) cache[key] = out;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/FileText.h"
 #include "core/Clock.h"
 #include "core/Paths.h"
 #include "core/Utility.h"
@@ -40,10 +41,7 @@ bool PurchaseLedger::Load() {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::exists(_path, ec)) return true;
-    std::ifstream in(_path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    auto doc = nlohmann::json::parse(ReadFileText(_path).value_or(""), nullptr, false);
     bool ok = doc.is_object() && doc.contains("purchases") && doc["purchases"].is_array();
     if (ok) {
         for (const auto& p : doc["purchases"]) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/FileText.h"
 #include "core/DeploymentSettings.h"
 #include "core/Paths.h"
 #include "core/Utility.h"
@@ -33,11 +34,9 @@ SandboxPurchaseService::SandboxPurchaseService(const std::string& dataDir, const
     if (!catalogueText.empty()) {
         LoadCatalogue(catalogueText);
     } else {
-        std::ifstream in(std::filesystem::path(Paths::AssetsDir()) / kCatalogueName, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        if (!in) Utility::DebugWarning(kSystem, std::string("no product catalogue ") + kCatalogueName + ": nothing is on sale");
-        else LoadCatalogue(ss.str());
+        auto text = ReadFileText(std::filesystem::path(Paths::AssetsDir()) / kCatalogueName);
+        if (!text) Utility::DebugWarning(kSystem, std::string("no product catalogue ") + kCatalogueName + ": nothing is on sale");
+        else LoadCatalogue(*text);
     }
     LoadUnfinished();
 }
@@ -78,11 +77,9 @@ const StoreProduct* SandboxPurchaseService::FindProduct(const std::string& produ
 }
 
 void SandboxPurchaseService::LoadUnfinished() {
-    std::ifstream in(_storePath, std::ios::binary);
-    if (!in) return;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    auto text = ReadFileText(_storePath);
+    if (!text) return;
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object() || !doc.contains("unfinished") || !doc["unfinished"].is_array()) {
         Utility::DebugWarning(kSystem, "the sandbox store's file does not read; its unfinished purchases are lost");
         return;

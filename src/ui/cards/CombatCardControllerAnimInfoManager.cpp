@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/FileText.h"
 #include "core/Paths.h"
 #include "rules/InstanceCard.h"
 #include "ui/cards/CardAnimationClip.h"
@@ -15,16 +16,12 @@ void CombatCardControllerAnimInfoManager::Awake() {
     if (!_registered) return;
     if (usedAnimations.empty()) {
         const std::string path = (std::filesystem::path(Paths::AssetsDir()) / kClipFile).string();
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            Utility::DebugWarning("CardAnimation", "no card animation clips at " + path +
-                                                       "; card animations last 1 s and do not move");
-        } else {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            LoadClips(ss.str(), kClipFile);
+        if (auto text = ReadFileText(path)) {
+            LoadClips(*text, kClipFile);
             return;
         }
+        Utility::DebugWarning("CardAnimation",
+                              "no card animation clips at " + path + "; card animations last 1 s and do not move");
     }
     BuildTimeMap();
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/Utility.h"
 
@@ -49,14 +50,6 @@ void Add(const std::string& jsonText, const std::string& origin) {
     }
 }
 
-bool ReadWhole(const std::filesystem::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 } // namespace
 
 bool Strings::Load(const std::string& language) {
@@ -66,9 +59,8 @@ bool Strings::Load(const std::string& language) {
     namespace fs = std::filesystem;
     const fs::path base = fs::path(Paths::AssetsDir()) / "text";
     bool any = false;
-    std::string text;
-    if (ReadWhole(base / (language + ".json"), text)) {
-        Add(text, "text/" + language + ".json");
+    if (auto text = ReadFileText(base / (language + ".json"))) {
+        Add(*text, "text/" + language + ".json");
         any = true;
     }
     std::error_code ec;
@@ -77,8 +69,8 @@ bool Strings::Load(const std::string& language) {
         if (entry.path().extension() == ".json") parts.push_back(entry.path());
     std::sort(parts.begin(), parts.end());
     for (const auto& p : parts)
-        if (ReadWhole(p, text)) {
-            Add(text, "text/" + language + "/" + p.filename().string());
+        if (auto text = ReadFileText(p)) {
+            Add(*text, "text/" + language + "/" + p.filename().string());
             any = true;
         }
     if (!any) Utility::DebugWarning("Strings", "no strings table text/" + language + ".json; every text shows by its key");
