@@ -175,6 +175,10 @@ struct ImageFixture : ShellFixture {
         IMG_SavePNG(s, (dir / "textures" / "bare.png").c_str());
         SDL_FreeSurface(s);
         previous = Paths::AssetsDir();
+        // The stand-ins for missing art are the game's own pictures.
+        for (const char* leaf : {"fallback_debug.svg", "fallback_release.svg"})
+            std::filesystem::copy_file(std::filesystem::path(previous) / "art" / leaf, dir / "art" / leaf,
+                                       std::filesystem::copy_options::overwrite_existing);
         Paths::SetAssetsDir(dir.string());
         Resources::ClearCache();
     }

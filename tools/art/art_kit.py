@@ -162,8 +162,24 @@ def music_icon(on):
     return svg.text()
 
 
+def fallback(debug):
+    # 64x64, drawn where a card or a screen names art the game does not have: a magenta check
+    # in development builds (hard to miss), a quiet ring on a card's colour in a release.
+    svg = Svg(64, 64)
+    if debug:
+        svg.rect(0, 0, 64, 64, '#ff00ff')
+        svg.rect(0, 0, 32, 32, '#202020')
+        svg.rect(32, 32, 32, 32, '#202020')
+    else:
+        svg.rect(0, 0, 64, 64, '#2b3440', 6)
+        svg.circle(32, 32, 14, 'none', ' stroke="#8a97a8" stroke-width="4"')
+    return svg.text()
+
+
 def images():
     return {
+        'fallback_debug': fallback(True),
+        'fallback_release': fallback(False),
         'ui_panel': panel(NIGHT, 0.97, BRASS, 1.0),
         'ui_panel_inset': panel(INK, 0.92, BRASS, 0.45),
         'ui_panel_card': panel(SLATE, 0.95, BRASS, 0.7),
