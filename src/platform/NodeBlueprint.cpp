@@ -1,4 +1,4 @@
-#include "platform/NodeSpec.h"
+#include "platform/NodeBlueprint.h"
 
 #include "core/Utility.h"
 #include "platform/Button.h"
@@ -10,57 +10,56 @@
 
 namespace korvane {
 
-NodeSpec& NodeSpec::Stretch(float inset) {
+NodeBlueprint& NodeBlueprint::Stretch(float inset) {
     return With([inset](Node* n) { n->Stretch(inset); });
 }
-NodeSpec& NodeSpec::Place(Vec2 anchor, Vec2 position, Vec2 size) {
+NodeBlueprint& NodeBlueprint::Place(Vec2 anchor, Vec2 position, Vec2 size) {
     return With([=](Node* n) { n->Place(anchor, position, size); });
 }
-NodeSpec& NodeSpec::Anchors(Vec2 min, Vec2 max) {
+NodeBlueprint& NodeBlueprint::Anchors(Vec2 min, Vec2 max) {
     return With([=](Node* n) { n->SetAnchors(min, max); });
 }
-NodeSpec& NodeSpec::Size(Vec2 size) {
+NodeBlueprint& NodeBlueprint::Size(Vec2 size) {
     return With([=](Node* n) { n->size = size; });
 }
-NodeSpec& NodeSpec::Position(Vec2 anchoredPosition) {
+NodeBlueprint& NodeBlueprint::Position(Vec2 anchoredPosition) {
     return With([=](Node* n) { n->anchoredPosition = anchoredPosition; });
 }
-NodeSpec& NodeSpec::Pivot(Vec2 pivot) {
+NodeBlueprint& NodeBlueprint::Pivot(Vec2 pivot) {
     return With([=](Node* n) { n->pivot = pivot; });
 }
-NodeSpec& NodeSpec::Inactive() {
+NodeBlueprint& NodeBlueprint::Inactive() {
     _active = false;
     return *this;
 }
 
-NodeSpec& NodeSpec::Group(float alpha) {
+NodeBlueprint& NodeBlueprint::Group(float alpha) {
     return Add<CanvasGroup>([alpha](CanvasGroup& g) { g.alpha = alpha; });
 }
-NodeSpec& NodeSpec::Column(float spacing, float padding) {
+NodeBlueprint& NodeBlueprint::Column(float spacing, float padding) {
     return Add<VerticalLayout>([=](VerticalLayout& l) {
         l.spacing = spacing;
         l.paddingTop = l.paddingBottom = l.paddingLeft = l.paddingRight = padding;
     });
 }
-NodeSpec& NodeSpec::Row(float spacing, float padding) {
+NodeBlueprint& NodeBlueprint::Row(float spacing, float padding) {
     return Add<HorizontalLayout>([=](HorizontalLayout& l) {
         l.spacing = spacing;
         l.paddingTop = l.paddingBottom = l.paddingLeft = l.paddingRight = padding;
     });
 }
-NodeSpec& NodeSpec::FitHeight() { return Add<ContentSizeFitter>(); }
-NodeSpec& NodeSpec::FitSize() {
-    return Add<ContentSizeFitter>([](ContentSizeFitter& f) {
-        f.horizontalFit = f.verticalFit = ContentSizeFitter::FitMode::ePreferredSize;
-    });
+NodeBlueprint& NodeBlueprint::FitHeight() { return Add<ContentSizeFitter>(); }
+NodeBlueprint& NodeBlueprint::FitSize() {
+    return Add<ContentSizeFitter>(
+        [](ContentSizeFitter& f) { f.horizontalFit = f.verticalFit = ContentSizeFitter::FitMode::ePreferredSize; });
 }
 
 namespace {
-// The label a text-ish spec means: its own, else its caption's.
+// The label a text-ish blueprint means: its own, else its caption's.
 Label* LabelOf(Node* n) { return n->GetComponentInChildren<Label>(); }
 } // namespace
 
-NodeSpec& NodeSpec::Style(const TextStyle& style) {
+NodeBlueprint& NodeBlueprint::Style(const TextStyle& style) {
     _afterChildren.push_back([style](Node* n) {
         Label* l = LabelOf(n);
         if (!l) return;
@@ -71,13 +70,13 @@ NodeSpec& NodeSpec::Style(const TextStyle& style) {
     });
     return *this;
 }
-NodeSpec& NodeSpec::PlainText() {
+NodeBlueprint& NodeBlueprint::PlainText() {
     _afterChildren.push_back([](Node* n) {
         if (Label* l = LabelOf(n)) l->SetPlainText(true);
     });
     return *this;
 }
-NodeSpec& NodeSpec::Tint(Color color) {
+NodeBlueprint& NodeBlueprint::Tint(Color color) {
     _afterChildren.push_back([color](Node* n) {
         if (Label* l = n->GetComponent<Label>()) l->SetColor(color);
         else if (Image* i = n->GetComponent<Image>()) i->color = color;
@@ -85,16 +84,16 @@ NodeSpec& NodeSpec::Tint(Color color) {
     return *this;
 }
 
-NodeSpec& NodeSpec::With(std::function<void(Node*)> step) {
+NodeBlueprint& NodeBlueprint::With(std::function<void(Node*)> step) {
     _steps.push_back(std::move(step));
     return *this;
 }
-NodeSpec& NodeSpec::Children(std::initializer_list<NodeSpec> children) {
+NodeBlueprint& NodeBlueprint::Children(std::initializer_list<NodeBlueprint> children) {
     _children.insert(_children.end(), children.begin(), children.end());
     return *this;
 }
 
-void NodeSpec::Finish(Node* n) const {
+void NodeBlueprint::Finish(Node* n) const {
     for (const auto& step : _steps) step(n);
     for (const auto& child : _children) child.MakeUnder(n);
     for (const auto& step : _afterChildren) step(n);
@@ -103,7 +102,7 @@ void NodeSpec::Finish(Node* n) const {
     n->SetActive(_active);
 }
 
-Node* NodeSpec::MakeUnder(Node* parent) const {
+Node* NodeBlueprint::MakeUnder(Node* parent) const {
     if (!parent) return nullptr;
     Node* n = _make ? _make(parent) : parent->CreateChild(_name, false);
     if (!n) return nullptr;
@@ -111,9 +110,9 @@ Node* NodeSpec::MakeUnder(Node* parent) const {
     return n;
 }
 
-Node* NodeSpec::MakeRoot(Engine& engine) const {
+Node* NodeBlueprint::MakeRoot(Engine& engine) const {
     if (_make) {
-        Utility::DebugWarning("NodeSpec", "a node made by a function needs a parent: it is not made as a root");
+        Utility::DebugWarning("NodeBlueprint", "a node made by a function needs a parent: it is not made as a root");
         return nullptr;
     }
     Node* n = engine.CreateNode(_name, nullptr, false);
@@ -121,9 +120,9 @@ Node* NodeSpec::MakeRoot(Engine& engine) const {
     return n;
 }
 
-Node* Build(Node* parent, std::initializer_list<NodeSpec> specs) {
+Node* Build(Node* parent, std::initializer_list<NodeBlueprint> blueprints) {
     Node* first = nullptr;
-    for (const auto& s : specs) {
+    for (const auto& s : blueprints) {
         Node* n = s.MakeUnder(parent);
         if (!first) first = n;
     }
@@ -131,32 +130,32 @@ Node* Build(Node* parent, std::initializer_list<NodeSpec> specs) {
 }
 
 namespace build {
-NodeSpec Panel(std::string name) { return NodeSpec(std::move(name)); }
+NodeBlueprint Panel(std::string name) { return NodeBlueprint(std::move(name)); }
 
-NodeSpec Fill(std::string name, Color color) {
-    return NodeSpec(std::move(name)).Add<Image>([color](Image& i) { i.color = color; });
+NodeBlueprint Fill(std::string name, Color color) {
+    return NodeBlueprint(std::move(name)).Add<Image>([color](Image& i) { i.color = color; });
 }
 
-NodeSpec Picture(std::string name, const std::string& sprite) {
-    return NodeSpec(std::move(name)).Add<Image>([sprite](Image& i) {
+NodeBlueprint Picture(std::string name, const std::string& sprite) {
+    return NodeBlueprint(std::move(name)).Add<Image>([sprite](Image& i) {
         i.SetSpriteByName(sprite);
         i.raycastTarget = false;
     });
 }
 
-NodeSpec Text(std::string name, std::string text) {
-    return NodeSpec(std::move(name)).Add<Label>([text](Label& l) { l.SetText(text); });
+NodeBlueprint Text(std::string name, std::string text) {
+    return NodeBlueprint(std::move(name)).Add<Label>([text](Label& l) { l.SetText(text); });
 }
 
-NodeSpec Pressable(std::string name, const std::string& sprite, std::string caption) {
-    NodeSpec spec(std::move(name));
-    spec.Add<Image>([sprite](Image& i) { i.SetSpriteByName(sprite); });
-    spec.With([](Node* n) { n->AddComponent<korvane::Button>()->targetGraphic = n->GetComponent<Image>(); });
-    if (!caption.empty()) spec.Children({Text("Caption", caption).Stretch()});
-    return spec;
+NodeBlueprint Pressable(std::string name, const std::string& sprite, std::string caption) {
+    NodeBlueprint blueprint(std::move(name));
+    blueprint.Add<Image>([sprite](Image& i) { i.SetSpriteByName(sprite); });
+    blueprint.With([](Node* n) { n->AddComponent<korvane::Button>()->targetGraphic = n->GetComponent<Image>(); });
+    if (!caption.empty()) blueprint.Children({Text("Caption", caption).Stretch()});
+    return blueprint;
 }
 
-NodeSpec Made(std::function<Node*(Node* parent)> make) { return NodeSpec(std::move(make)); }
+NodeBlueprint Made(std::function<Node*(Node* parent)> make) { return NodeBlueprint(std::move(make)); }
 } // namespace build
 
 } // namespace korvane

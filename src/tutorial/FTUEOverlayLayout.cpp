@@ -5,7 +5,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Node.h"
-#include "platform/NodeSpec.h"
+#include "platform/NodeBlueprint.h"
 #include "screens/camp/Modal_Replicator_Status.h"
 #include "screens/camp/Modal_Supplies_Status.h"
 #include "screens/mission/Modal_MissionCombat.h"
@@ -22,7 +22,7 @@
 #include "tutorial/FTUEOverlayManager.h"
 #include "ui/Modal.h"
 #include "ui/RichTextTypewriter.h"
-#include "ui/kit/KitSpecs.h"
+#include "ui/kit/KitBlueprints.h"
 #include "ui/kit/Strings.h"
 #include "ui/tabs/GameTab_Base.h"
 
@@ -129,7 +129,7 @@ void HideIfShowing(eFTUEOverlays name) {
 }
 
 // A mask region: dimmed, and it takes the touches that land on it.
-NodeSpec Mask(const char* which, Ref<Node>& bind) {
+NodeBlueprint Mask(const char* which, Ref<Node>& bind) {
     return build::Fill(std::string("InputMaskHit") + which, Theme::kDim).Add<FTUEOverlayInputMask>().Bind(bind);
 }
 
@@ -157,7 +157,7 @@ FTUEOverlay* BuildOverlay(Node* layer, const FTUEOverlayLayout::OverlayDesign& d
     Ref<Label> words;
     Ref<Button> control, fallback;
     // Behind a message, the whole screen is dimmed (the blocker takes the touches).
-    NodeSpec dim =
+    NodeBlueprint dim =
         Fill("Dim", Theme::kDim).Stretch().With([](Node* n) { n->GetComponent<Image>()->raycastTarget = false; });
     if (d.kind != Kind::eMessage) dim.Inactive();
     Build(panel, {

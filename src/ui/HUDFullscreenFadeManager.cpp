@@ -77,8 +77,8 @@ HUDFullscreenFadeManager* HUDFullscreenFadeManager::CreateWithPanels(Engine& eng
         eFadeColor color;
         const char* name;
         Color fill;
-    } specs[] = {{eFadeColor::eWhite, "White Fade", Color::Rgb(0xF4F1EA)}, {eFadeColor::eBlack, "Black Fade", Color::Black()}};
-    for (const auto& s : specs) {
+    } fades[] = {{eFadeColor::eWhite, "White Fade", Color::Rgb(0xF4F1EA)}, {eFadeColor::eBlack, "Black Fade", Color::Black()}};
+    for (const auto& s : fades) {
         Node* holder = root->CreateChild(std::string(s.name) + " Holder");
         holder->Stretch();
         Node* panel = holder->CreateChild(s.name);

@@ -16,7 +16,7 @@
 #include "platform/Label.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Node.h"
-#include "platform/NodeSpec.h"
+#include "platform/NodeBlueprint.h"
 
 using namespace korvane;
 

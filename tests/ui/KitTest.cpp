@@ -12,7 +12,7 @@
 #include "platform/Resources.h"
 #include "ui/Modal.h"
 #include "ui/kit/Kit.h"
-#include "ui/kit/KitSpecs.h"
+#include "ui/kit/KitBlueprints.h"
 #include "ui/kit/Strings.h"
 
 namespace korvane {
@@ -118,7 +118,7 @@ TEST(KitTest, AScreenDeclaresItsKitPiecesInOneBuild) {
     ASSERT_TRUE(title && accept && plate);
     EXPECT_EQ(title->text(), "Supply report");
     EXPECT_EQ(title->node()->parent(), body);
-    EXPECT_EQ(title->node()->ScreenBounds(), (RectF{80, 20, 560, 80})) << "the spec places what the kit made";
+    EXPECT_EQ(title->node()->ScreenBounds(), (RectF{80, 20, 560, 80})) << "the declaration places what the kit made";
     EXPECT_EQ(accept->node()->name(), "SelectAccept");
     EXPECT_EQ(Kit::CaptionOf(accept)->text(), "OK");
     EXPECT_EQ(body->Find("Plate/Count")->GetComponent<Label>()->text(), "42");

@@ -1,4 +1,4 @@
-#include "ui/kit/KitSpecs.h"
+#include "ui/kit/KitBlueprints.h"
 
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -13,22 +13,23 @@ Node* NodeOf(T* made) {
 }
 } // namespace
 
-NodeSpec Text(const std::string& name, TextClass cls, const std::string& text) {
+NodeBlueprint Text(const std::string& name, TextClass cls, const std::string& text) {
     return build::Made([=](Node* p) { return NodeOf(Kit::Text(p, name, cls, text)); });
 }
-NodeSpec Button(const std::string& operationName, const std::string& caption, ButtonStyle style, const std::string& sound) {
+NodeBlueprint Button(const std::string& operationName, const std::string& caption, ButtonStyle style,
+                     const std::string& sound) {
     return build::Made([=](Node* p) { return NodeOf(Kit::MakeButton(p, operationName, caption, style, sound)); });
 }
-NodeSpec TouchArea(const std::string& operationName, const std::string& sound) {
+NodeBlueprint TouchArea(const std::string& operationName, const std::string& sound) {
     return build::Made([=](Node* p) { return NodeOf(Kit::TouchArea(p, operationName, sound)); });
 }
-NodeSpec Panel(const std::string& name, PanelStyle style) {
+NodeBlueprint Panel(const std::string& name, PanelStyle style) {
     return build::Made([=](Node* p) { return Kit::Panel(p, name, style); });
 }
-NodeSpec Picture(const std::string& name, const std::string& spriteName) {
+NodeBlueprint Picture(const std::string& name, const std::string& spriteName) {
     return build::Made([=](Node* p) { return NodeOf(Kit::Picture(p, name, spriteName)); });
 }
-NodeSpec Divider(const std::string& name) {
+NodeBlueprint Divider(const std::string& name) {
     return build::Made([=](Node* p) { return Kit::Divider(p, name); });
 }
 
