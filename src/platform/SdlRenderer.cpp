@@ -12,12 +12,36 @@ namespace korvane {
 namespace {
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* t, int w, int h) : Texture(w, h), texture(t) {}
+    SdlTexture(SDL_Texture* t, int w, int h, bool isOpaque) : Texture(w, h), texture(t), opaque(isOpaque) {}
     ~SdlTexture() override {
         if (texture) SDL_DestroyTexture(texture);
     }
     SDL_Texture* texture;
+    const bool opaque;  // every pixel fully covers what is under it
+    mutable SDL_BlendMode mode = SDL_BLENDMODE_BLEND;  // as last set on the texture
+    mutable SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
 };
+
+// True when no pixel of the surface lets anything through. Pictures with a transparent
+// corner (text, icons, cards) answer at their first pixel; only opaque ones are read whole.
+bool FullyOpaque(SDL_Surface* s) {
+    if (SDL_HasColorKey(s)) return false;
+    if (s->format->Amask == 0) return s->format->BytesPerPixel > 1;  // no alpha channel (paletted: be careful)
+    if (s->format->BytesPerPixel != 4) return false;
+    const Uint32 amask = s->format->Amask;
+    bool opaque = true;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + size_t(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & amask) != amask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
 
 SDL_Rect Round(const RectF& r) {
     return {int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.x + r.w)) - int(std::lround(r.x)),
@@ -59,7 +83,9 @@ void SdlRenderer::BeginFrame(Color c) {
     SDL_RenderClear(_renderer);  // the letterbox bars
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_Rect all{0, 0, kLogicalWidth, kLogicalHeight};
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(_renderer, &all);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::EndFrame() { SDL_RenderPresent(_renderer); }
@@ -73,7 +99,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface* surface) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     ++texturesCreated;
-    return std::make_shared<SdlTexture>(t, surface->w, surface->h);
+    return std::make_shared<SdlTexture>(t, surface->w, surface->h, FullyOpaque(surface));
 }
 
 void SdlRenderer::DrawTexture(const Texture& texture, const DrawQuad& q) {
@@ -82,6 +108,34 @@ void SdlRenderer::DrawTexture(const Texture& texture, const DrawQuad& q) {
     SDL_SetTextureAlphaMod(t.texture, q.tint.a);
     SDL_Rect src = Round(q.source);
     SDL_FRect dst{q.dest.x, q.dest.y, q.dest.w, q.dest.h};
+    const bool turned = std::fabs(q.angle) > 0.01f;
+    // A picture rasterised for the size it is drawn at lands on whole output pixels, one
+    // texel to a pixel: the renderer then copies it instead of resampling it (the software
+    // renderer resamples a blended picture through scratch surfaces, at many times the cost).
+    bool oneToOne = false;
+    if (!turned) {
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(_renderer, &sx, &sy);
+        if (sx > 0 && sy > 0 && std::fabs(dst.w * sx - float(src.w)) <= 1.0f &&
+            std::fabs(dst.h * sy - float(src.h)) <= 1.0f) {
+            // A hair over the whole pixel, since the renderer truncates what it is given.
+            dst = {(std::round(dst.x * sx) + 0.01f) / sx, (std::round(dst.y * sy) + 0.01f) / sy,
+                   (float(src.w) + 0.01f) / sx, (float(src.h) + 0.01f) / sy};
+            oneToOne = true;
+        }
+    }
+    // An opaque picture drawn at full strength replaces what is under it: a plain copy gives
+    // the same pixels as blending. Turned, its corners are empty and it must blend.
+    const SDL_BlendMode mode = t.opaque && q.tint.a == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (mode != t.mode) {
+        SDL_SetTextureBlendMode(t.texture, mode);
+        t.mode = mode;
+    }
+    const SDL_ScaleMode scaleMode = oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    if (scaleMode != t.scaleMode) {
+        SDL_SetTextureScaleMode(t.texture, scaleMode);
+        t.scaleMode = scaleMode;
+    }
     SDL_RenderCopyExF(_renderer, t.texture, &src, &dst, q.angle, nullptr, SDL_FLIP_NONE);
     ++quadsDrawn;
 }
@@ -95,7 +149,10 @@ void SdlRenderer::FillRect(const RectF& dest, Color color, float angle) {
     }
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_FRect r{dest.x, dest.y, dest.w, dest.h};
+    // An opaque colour covers: filled plainly, the same pixels without a blend per pixel.
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(_renderer, &r);
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::ApplyClip() {
