@@ -185,10 +185,20 @@ void Label::SetBold(bool bold) {
     _bold = bold;
     MarkDirty();
 }
+void Label::SetAllCaps(bool caps) {
+    if (caps == _allCaps) return;
+    _allCaps = caps;
+    MarkDirty();
+}
 std::vector<RichTextRun> Label::Runs() const {
     auto runs = _plainText ? RichText::Plain(_text) : RichText::Parse(_text);
     if (_bold)
         for (auto& r : runs) r.bold = true;
+    // Bytes of a multi-byte character are all above 0x7f and stay as they are.
+    if (_allCaps)
+        for (auto& r : runs)
+            for (char& c : r.text)
+                if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return runs;
 }
 void Label::SetColor(Color c) {

@@ -37,6 +37,10 @@ public:
     // The whole text in the bold face of its family (as if inside <b>...</b>).
     bool bold() const { return _bold; }
     void SetBold(bool bold);
+    // Shown in capitals (Latin letters), the text itself unchanged: a button's caption reads
+    // like the others whatever case its text has.
+    bool allCaps() const { return _allCaps; }
+    void SetAllCaps(bool caps);
 
     // The font family by name ("DejaVuSans", "DejaVuSerif", "DejaVuSansMono", ...).
     const std::string& font() const { return _font; }
@@ -101,6 +105,7 @@ private:
     bool _wrap = true;
     bool _plainText = false;
     bool _bold = false;
+    bool _allCaps = false;
 
     bool _dirty = true;
     bool _fitDirty = true;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/CanvasGroup.h"
+#include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Renderer.h"
 #include "tutorial/FTUEHighlightSoundTriggers.h"
@@ -25,6 +26,32 @@ bool Shown(const Node* n) {
     // A carousel's neighbours wait off screen: only what the player can see counts.
     const Vec2 centre{b.x + b.w / 2, b.y + b.h / 2};
     return b.w > 1 && b.h > 1 && centre.x >= 0 && centre.x < kScreenW && centre.y >= 0 && centre.y < kScreenH;
+}
+
+float Overlap(const RectF& a, const RectF& b) {
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0.0f;
+}
+
+float Covered(const RectF& r, const std::vector<RectF>& words) {
+    float area = 0;
+    for (const RectF& w : words) area += Overlap(r, w);
+    return area;
+}
+
+// The part of a label's rect its text takes, by its alignment.
+RectF InkOf(const Label& label, const RectF& bounds, Vec2 rectSize) {
+    auto preferred = label.PreferredSize(label.wrap() ? rectSize.x : 0.0f);
+    if (!preferred || rectSize.x <= 0 || rectSize.y <= 0) return bounds;
+    const float w = bounds.w * std::min(1.0f, preferred->x / rectSize.x);
+    const float h = bounds.h * std::min(1.0f, preferred->y / rectSize.y);
+    float x = bounds.x, y = bounds.y;
+    if (label.hAlign() == Label::HAlign::eCenter) x += (bounds.w - w) / 2;
+    if (label.hAlign() == Label::HAlign::eRight) x += bounds.w - w;
+    if (label.vAlign() == Label::VAlign::eMiddle) y += (bounds.h - h) / 2;
+    if (label.vAlign() == Label::VAlign::eBottom) y += bounds.h - h;
+    return {x, y, w, h};
 }
 
 // On whole pixels: neighbouring masks and sliced panels then meet without a seam.
@@ -48,6 +75,7 @@ std::vector<Node*> FTUEOverlayCutout::found() const {
 void FTUEOverlayCutout::OnEnable() {
     _found.clear();
     _holeOpen = false;
+    _placedFor = {-1, -1, -1, -1};
     _announced = false;
     _framesSinceSearch = kSearchEveryFrames;
     _time = 0;
@@ -156,6 +184,26 @@ void FTUEOverlayCutout::PlaceMasks() {
     SetRect(maskRight.get(), right, top, kScreenW - right, bottom - top);
 }
 
+std::vector<RectF> FTUEOverlayCutout::WordsAround() const {
+    std::vector<RectF> words;
+    Node* root = searchRoot.get();
+    if (!root) return words;
+    std::function<void(Node*)> walk = [&](Node* n) {
+        if (!n->activeInHierarchy() || n->pendingDestroy()) return;
+        if (auto* label = n->GetComponent<Label>(); label && label->enabled() && !label->text().empty() && Shown(n)) {
+            const RectF ink = InkOf(*label, n->ScreenBounds(), n->RectSize());
+            // The control's own words are what the hole shows.
+            const Vec2 c{ink.x + ink.w / 2, ink.y + ink.h / 2};
+            const bool inside =
+                c.x >= _hole.x && c.x <= _hole.x + _hole.w && c.y >= _hole.y && c.y <= _hole.y + _hole.h;
+            if (!inside) words.push_back(ink);
+        }
+        for (auto& c : n->children()) walk(c.get());
+    };
+    walk(root);
+    return words;
+}
+
 void FTUEOverlayCutout::PlaceMessageAndPointer() {
     Node* box = message.get();
     Node* arrow = pointer.get();
@@ -169,25 +217,65 @@ void FTUEOverlayCutout::PlaceMessageAndPointer() {
         if (box) SetRect(box, (kScreenW - boxW) / 2, kScreenH * messageCentreWithoutHole - boxH / 2, boxW, boxH);
         return;
     }
-    // Beside the hole, on the side with more room.
+    // Beside the hole, on the side with more room; the pointer between them.
     const float holeCentre = _hole.y + _hole.h / 2;
     const bool above = holeCentre > kScreenH / 2;
-    float y = above ? _hole.y - kPointerGap - boxH : _hole.y + _hole.h + kPointerGap;
-    y = std::clamp(y, kMargin, kScreenH - kMargin - boxH);
+    const Vec2 s = arrow ? arrow->size : Vec2{0, 0};
+    const bool moved = std::fabs(_placedFor.x - _hole.x) > 0.5f || std::fabs(_placedFor.y - _hole.y) > 0.5f ||
+                       std::fabs(_placedFor.w - _hole.w) > 0.5f || std::fabs(_placedFor.h - _hole.h) > 0.5f ||
+                       _placedForHeight != boxH;
+    if (moved) {
+        _placedFor = _hole;
+        _placedForHeight = boxH;
+        const std::vector<RectF> words = WordsAround();
+        const float lowest = kMargin, highest = kScreenH - kMargin - boxH;
+        // Next to the hole unless that covers words the player may need and a place further
+        // out on the same side covers fewer (each step away counts against it a little).
+        const float beside =
+            std::clamp(above ? _hole.y - kPointerGap - boxH : _hole.y + _hole.h + kPointerGap, lowest, highest);
+        _messageY = beside;
+        float best = Covered({(kScreenW - boxW) / 2, beside, boxW, boxH}, words);
+        for (float y = beside; best > 0;) {
+            y += above ? -8.0f : 8.0f;
+            if (y < lowest || y > highest) break;
+            const float score = Covered({(kScreenW - boxW) / 2, y, boxW, boxH}, words) + 4.0f * std::fabs(y - beside);
+            if (score < best) {
+                best = score;
+                _messageY = y;
+            }
+        }
+        // The pointer slides along the hole's edge off a heading that stands there.
+        const float lo = std::max(kMargin + s.x / 2, _hole.x + s.x / 2 + 4);
+        const float hi = std::min(kScreenW - kMargin - s.x / 2, _hole.x + _hole.w - s.x / 2 - 4);
+        const float centre = std::clamp(_hole.x + _hole.w / 2, kMargin + s.x / 2, kScreenW - kMargin - s.x / 2);
+        auto pointerAt = [&](float cx) {
+            // The whole of its bobbing.
+            const float y0 = above ? _hole.y - s.y - 14 : _hole.y + _hole.h - 2;
+            return RectF{cx - s.x / 2, y0, s.x, s.y + 16};
+        };
+        _pointerX = centre;
+        float bestPointer = Covered(pointerAt(centre), words);
+        for (float cx = lo; bestPointer > 0 && cx <= hi; cx += 8.0f) {
+            const float score = Covered(pointerAt(cx), words) + 0.5f * std::fabs(cx - centre);
+            if (score < bestPointer) {
+                bestPointer = score;
+                _pointerX = cx;
+            }
+        }
+    }
+    const float y = std::clamp(_messageY, kMargin, kScreenH - kMargin - boxH);
     if (box) SetRect(box, (kScreenW - boxW) / 2, y, boxW, boxH);
     // Pushed against the screen's edge, the message may reach the hole: no room for the arrow.
     const float gap = above ? _hole.y - (y + boxH) : y - (_hole.y + _hole.h);
-    const bool room = arrow && gap >= arrow->size.y + 8;
+    const bool room = arrow && gap >= s.y + 8;
     if (arrow) arrow->SetActive(room);
     if (arrow && room) {
-        const Vec2 s = arrow->size;
         const float bob = 8.0f * std::sin(_time * 6.2831853f / 0.9f);
-        const float cx = std::clamp(_hole.x + _hole.w / 2, kMargin + s.x / 2, kScreenW - kMargin - s.x / 2);
         // The arrow is drawn pointing down; above the hole it points down, below it up.
         const float ay = above ? _hole.y - s.y - 6 - bob : _hole.y + _hole.h + 6 + bob;
         arrow->SetAnchors({0, 0}, {0, 0});
         arrow->pivot = {0.5f, 0.5f};
-        arrow->anchoredPosition = {cx, ay + s.y / 2};
+        arrow->anchoredPosition = {_pointerX, ay + s.y / 2};
         arrow->rotation = above ? 0.0f : 180.0f;
     }
 }

@@ -63,6 +63,8 @@ private:
     void FindTargets();
     void PlaceMasks();
     void PlaceMessageAndPointer();
+    // Where the screen's words are, outside the hole: the message and the pointer keep off them.
+    std::vector<RectF> WordsAround() const;
 
     std::vector<Ref<Node>> _found;
     RectF _hole;
@@ -71,6 +73,12 @@ private:
     int _framesSinceSearch = 0;
     float _time = 0;
     int _flashes = 0;
+    // The message's height and the pointer's centre, chosen for the hole they were placed by
+    // (chosen again only when the hole moves, so neither wanders while the player reads).
+    RectF _placedFor{-1, -1, -1, -1};
+    float _placedForHeight = -1;
+    float _messageY = 0;
+    float _pointerX = 0;
 };
 
 } // namespace korvane

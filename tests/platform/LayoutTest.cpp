@@ -45,6 +45,19 @@ TEST_F(LayoutFixture, ALabelPrefersTheSizeOfItsText) {
     EXPECT_GT(preferred("", 0).y, 0.0f) << "an empty label still has a line's height";
 }
 
+TEST_F(LayoutFixture, ALabelInCapitalsShowsCapitalsAndKeepsItsText) {
+    auto width = [this](const std::string& text, bool caps) {
+        Label* l = engine.CreateNode("l")->AddComponent<Label>(text, 32.0f);
+        l->SetAllCaps(caps);
+        EXPECT_EQ(l->text(), text);
+        return l->PreferredSize(0)->x;
+    };
+    EXPECT_FLOAT_EQ(width("collect", true), width("COLLECT", false));
+    EXPECT_GT(width("collect", true), width("collect", false));
+    // Letters beyond the Latin alphabet and markup stay as they are.
+    EXPECT_FLOAT_EQ(width("<b>é</b>ss", true), width("<b>é</b>SS", false));
+}
+
 TEST_F(LayoutFixture, FittedRowsOfAColumnFollowTheirTextInTheSameFrame) {
     Node* column = engine.CreateNode("Column");
     column->Place({0.5f, 0}, {0, 0}, {300, 0});

@@ -61,7 +61,6 @@ void Widget_Supplies_Box::ShowFreePackage(const std::string& offer) {
     if (Node* free = inAppPurchaseFTUEFreeButton.get()) free->SetActive(true);
     if (IAPButton* b = inAppPurchaseButton.get()) b->node()->SetActive(false);
     if (Label* l = offerText.get()) l->SetText(offer);
-    if (Label* l = titleText.get()) l->SetText(Strings::Get("supplies.free.title"));
 }
 
 void Widget_Supplies_Box::SelectFTUEPurchase() {
