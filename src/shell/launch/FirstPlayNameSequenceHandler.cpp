@@ -60,7 +60,7 @@ void FirstPlayNameSequenceHandler::BuildScene(Scene& scene) {
     Kit::Backdrop(root, kBackdrop);
 
     Node* area = root->CreateChild("Animations");
-    area->Place({0.5f, 0.5f}, {0, -170}, {560, 560});
+    area->Place({0.5f, 0.5f}, {0, -100}, {560, 560});  // with its captions, centred on the screen
     SkeletonAnimation* in = Animation(area, "InAnimation", "launch_hacking_pre_name", "launch.nameEntry.hackingPreName");
     in->node()->AddComponent<SkeletalIntroHandler>();
     SkeletonAnimation* out = Animation(area, "OutAnimation", "launch_hacking", "launch.nameEntry.hacking");
