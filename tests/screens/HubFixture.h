@@ -42,6 +42,7 @@
 #include "ui/tabs/GameTab.h"
 #include "ui/tabs/GameTabManager.h"
 #include "ui/UiFixture.h"
+#include "support/TestFiles.h"
 
 namespace korvane::testing {
 
@@ -101,7 +102,7 @@ protected:
         clock = std::make_unique<ScopedManualClock>(startTime);
         dataDir =
             (std::filesystem::temp_directory_path() / ("korvane-hub-" + std::to_string(::getpid()) + "-" +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                                                       test_files::CurrentTestLeaf()))
                 .string();
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);

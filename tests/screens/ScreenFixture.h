@@ -32,6 +32,7 @@
 #include "state/UserDataManager.h"
 #include "ui/Modal.h"
 #include "ui/ModalManager.h"
+#include "support/TestFiles.h"
 
 namespace korvane::testing {
 
@@ -51,7 +52,7 @@ protected:
         clock = std::make_unique<ScopedManualClock>(DateTime::FromCivil(2026, 12, 24, 10, 0, 0));
         dataDir =
             (std::filesystem::temp_directory_path() / ("korvane-screens-" + std::to_string(::getpid()) + "-" +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                                                       test_files::CurrentTestLeaf()))
                 .string();
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);

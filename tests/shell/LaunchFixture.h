@@ -28,6 +28,7 @@
 #include "shell/launch/LaunchScenes.h"
 #include "state/UserData.h"
 #include "state/UserDataManager.h"
+#include "support/TestFiles.h"
 
 namespace korvane::testing {
 
@@ -49,7 +50,7 @@ protected:
     void SetUp() override {
         dataDir = (std::filesystem::temp_directory_path() /
                    ("korvane-launch-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                    test_files::CurrentTestLeaf()))
                       .string();
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);

@@ -23,6 +23,16 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& content
     out << content;
 }
 
+// The running test's name as one path component: a parameterised test's name holds a '/',
+// which would nest a folder inside another that nothing removes.
+inline std::string CurrentTestLeaf() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? info->name() : "test";
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
 // A new, empty directory that no other test (in this run or another one running beside it)
 // uses, removed with everything in it when the object goes. Named after the running test.
 class ScopedTempDir {

@@ -15,6 +15,7 @@
 #include "ui/Modal.h"
 #include "ui/ModalBody.h"
 #include "ui/ModalManager.h"
+#include "support/TestFiles.h"
 
 namespace korvane::testing {
 
@@ -59,7 +60,7 @@ protected:
     void SetUp() override {
         dataDir = (std::filesystem::temp_directory_path() /
                    ("korvane-ui-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                    test_files::CurrentTestLeaf()))
                       .string();
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);

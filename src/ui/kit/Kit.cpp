@@ -83,6 +83,7 @@ Button* Kit::MakeButton(Node* parent, const std::string& operationName, const st
     n->AddComponent<PlaySoundOnButtonClick>()->soundClipToPlayAsString = sound;
     Label* text = Text(n, "Text", TextClass::eButton, caption);
     text->SetAllCaps(true);  // every button speaks in capitals, whatever its text's case
+    text->SetWrap(false);    // on one line, a long caption set a little smaller
     text->node()->Stretch(12);
     text->node()->anchoredPosition = {0, -3};  // optical centre above the drop edge
     if (style == ButtonStyle::eGhost) text->SetColor(Theme::kBrass);
