@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
@@ -76,7 +77,48 @@ void Image::Draw(DrawContext& ctx) {
     ctx.renderer->DrawTexture(*tex, q);
 }
 
+bool Image::DrawSlicedWhole(DrawContext& ctx, RectF dest, Color tint) {
+    if (std::fabs(ctx.totalRotation) > 0.01f) return false;
+    // Made for the size it is drawn at, once that size holds: a panel growing in is drawn in
+    // pieces until it stands still, then copied whole.
+    const float lw = dest.w, lh = dest.h, ps = ctx.pixelScale;
+    WholeKey key{sprite.get(), ctx.renderer, int(std::lround(lw * ps)), int(std::lround(lh * ps)),
+                 slice.left, slice.top, slice.right, slice.bottom};
+    _framesAtSize = key == _lastKey ? _framesAtSize + 1 : 0;
+    _lastKey = key;
+    // A size still changing (a list filling, a panel stretching) is drawn in pieces meanwhile.
+    constexpr int kFramesBeforeWhole = 2;
+    if (_framesAtSize < kFramesBeforeWhole || key.width <= 0 || key.height <= 0 ||
+        int64_t(key.width) * key.height > int64_t(4096) * 4096)
+        return false;
+    if (!_whole || !(key == _wholeKey)) {
+        const float nw = float(sprite->naturalWidth()), nh = float(sprite->naturalHeight());
+        const float l = slice.left, r = slice.right, t = slice.top, b = slice.bottom;
+        const float kx = (l + r > 0 && lw < l + r) ? lw / (l + r) : 1.0f;
+        const float ky = (t + b > 0 && lh < t + b) ? lh / (t + b) : 1.0f;
+        const float k = std::min(kx, ky) * ps;
+        const int targetX[4] = {0, int(std::lround(l * k)), key.width - int(std::lround(r * k)), key.width};
+        const int targetY[4] = {0, int(std::lround(t * k)), key.height - int(std::lround(b * k)), key.height};
+        const float sourceX[4] = {0, l, nw - r, nw};
+        const float sourceY[4] = {0, t, nh - b, nh};
+        const float sourceScale = std::max(1.0f, ps);
+        _whole = sprite->SlicedTexture(*ctx.renderer, key.width, key.height, targetX, targetY, sourceX, sourceY,
+                                       std::max(1, int(std::lround(nw * sourceScale))),
+                                       std::max(1, int(std::lround(nh * sourceScale))));
+        _wholeKey = key;
+    }
+    if (!_whole) return false;
+    DrawQuad q;
+    q.source = {0, 0, float(_whole->width()), float(_whole->height())};
+    q.dest = dest;
+    q.tint = tint;
+    ctx.renderer->DrawTexture(*_whole, q);
+    return true;
+}
+
 void Image::DrawSliced(DrawContext& ctx, RectF dest, Color tint) {
+    // Drawing on the processor, nine stretched pieces a frame cost far more than one copy.
+    if (ctx.renderer->DrawsOnTheProcessor() && DrawSlicedWhole(ctx, dest, tint)) return;
     const float nw = float(sprite->naturalWidth()), nh = float(sprite->naturalHeight());
     const float ps = std::max(1.0f, ctx.pixelScale);
     auto tex = sprite->TextureFor(*ctx.renderer, std::max(1, int(std::lround(nw * ps))),

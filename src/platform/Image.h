@@ -6,7 +6,9 @@
 
 namespace korvane {
 
+class Renderer;
 class Sprite;
+class Texture;
 
 // Draws a sprite (or a flat colour when it has none) into its node's rect.
 class Image : public Component {
@@ -44,6 +46,20 @@ public:
 
 private:
     void DrawSliced(DrawContext& context, RectF dest, Color tint);
+    bool DrawSlicedWhole(DrawContext& context, RectF dest, Color tint);
+
+    // A sliced picture made whole for the size it is drawn at (on a renderer that draws on the
+    // processor), once that size has held for a few frames.
+    struct WholeKey {
+        const Sprite* sprite = nullptr;
+        const Renderer* renderer = nullptr;
+        int width = 0, height = 0;
+        float left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const WholeKey&) const = default;
+    };
+    std::shared_ptr<Texture> _whole;
+    WholeKey _wholeKey, _lastKey;
+    int _framesAtSize = 0;
 };
 
 } // namespace korvane

@@ -51,6 +51,9 @@ public:
     virtual void PopClip() = 0;
     // Device pixels per logical pixel, for rasterising art crisply.
     virtual float PixelScale() const { return 1.0f; }
+    // True when every pixel is drawn by the processor: a stretched picture costs far more than
+    // a copied one, so pictures made of stretched pieces are better made once at their size.
+    virtual bool DrawsOnTheProcessor() const { return false; }
     // Writes the frame drawn so far as a PNG; false (with a warning) when it cannot.
     virtual bool SaveScreenshot(const std::string& pngPath) { return false; }
 

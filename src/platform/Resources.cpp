@@ -103,6 +103,38 @@ std::shared_ptr<Texture> Sprite::TextureFor(Renderer& renderer, int pw, int ph) 
     return tex;
 }
 
+std::shared_ptr<Texture> Sprite::SlicedTexture(Renderer& renderer, int pw, int ph, const int targetX[4],
+                                               const int targetY[4], const float sourceX[4], const float sourceY[4],
+                                               int sourceWidth, int sourceHeight) {
+    if (pw <= 0 || ph <= 0 || _naturalWidth <= 0 || _naturalHeight <= 0) return nullptr;
+    ArtWorker::Result made = Decode(_bytes, _isSvg, _isSvg ? sourceWidth : 0, _isSvg ? sourceHeight : 0);
+    if (!made.surface) return nullptr;
+    ++_rasterCount;
+    SDL_Surface* source = SDL_ConvertSurfaceFormat(made.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(made.surface);
+    SDL_Surface* out = source ? SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    std::shared_ptr<Texture> tex;
+    if (out) {
+        // The pieces do not overlap: each is copied as it is, transparency included.
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        const float fx = float(source->w) / float(_naturalWidth), fy = float(source->h) / float(_naturalHeight);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                const int sx0 = int(std::lround(sourceX[c] * fx)), sx1 = int(std::lround(sourceX[c + 1] * fx));
+                const int sy0 = int(std::lround(sourceY[r] * fy)), sy1 = int(std::lround(sourceY[r + 1] * fy));
+                SDL_Rect from{sx0, sy0, sx1 - sx0, sy1 - sy0};
+                SDL_Rect to{targetX[c], targetY[r], targetX[c + 1] - targetX[c], targetY[r + 1] - targetY[r]};
+                if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+                if (from.w == to.w && from.h == to.h) SDL_BlitSurface(source, &from, out, &to);
+                else SDL_SoftStretchLinear(source, &from, out, &to);
+            }
+        tex = renderer.CreateTexture(out);
+        SDL_FreeSurface(out);
+    }
+    if (source) SDL_FreeSurface(source);
+    return tex;
+}
+
 float Sprite::RasterScaleFor(float scale) {
     scale = std::fabs(scale);
     if (scale <= 1.0f) return 1.0f;

@@ -48,6 +48,14 @@ public:
     std::shared_ptr<Texture> TextureForScaled(Renderer& renderer, float logicalWidth, float logicalHeight, float scale,
                                               float pixelScale);
     static float RasterScaleFor(float scale);
+    // The picture cut in nine and laid out in one texture of `pixelWidth` by `pixelHeight`:
+    // piece (column c, row r) of the sprite, between sourceX[c]..sourceX[c+1] and
+    // sourceY[r]..sourceY[r+1] in natural units, fills the pixels between targetX[c]..targetX[c+1]
+    // and targetY[r]..targetY[r+1], stretched smoothly; the sprite is read at its raster of
+    // `sourceWidth` by `sourceHeight` (SVG). Null when it cannot be decoded.
+    std::shared_ptr<Texture> SlicedTexture(Renderer& renderer, int pixelWidth, int pixelHeight, const int targetX[4],
+                                           const int targetY[4], const float sourceX[4], const float sourceY[4],
+                                           int sourceWidth, int sourceHeight);
     int rasterCount() const { return _rasterCount; }
 
     // Starts rasterising the SVG for drawing at this size (as TextureForScaled would) on the

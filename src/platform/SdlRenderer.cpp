@@ -64,6 +64,8 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool software) {
         Utility::DebugWarning("Renderer", std::string("no SDL renderer: ") + SDL_GetError());
         return;
     }
+    SDL_RendererInfo info{};
+    _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // One portrait layout for every window: scaled to fit, letterboxed.
     SDL_RenderSetLogicalSize(_renderer, kLogicalWidth, kLogicalHeight);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);

@@ -27,6 +27,7 @@ public:
     void PushClip(const RectF& rect) override;
     void PopClip() override;
     float PixelScale() const override;
+    bool DrawsOnTheProcessor() const override { return _software; }
     bool SaveScreenshot(const std::string& pngPath) override;
 
     SDL_Renderer* sdl() const { return _renderer; }
@@ -34,6 +35,7 @@ public:
 private:
     void ApplyClip();
     SDL_Renderer* _renderer = nullptr;
+    bool _software = false;
     std::shared_ptr<Texture> _white;  // 1x1, for rotated rects
     std::vector<RectF> _clips;
 };

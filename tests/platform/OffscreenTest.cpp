@@ -64,7 +64,7 @@ TEST(OffscreenTest, ScreenshotShowsLayersInOrderWithGroupOpacity) {
     Node* left = engine.CreateNode("left");
     left->Place({0, 0}, {0, 0}, {360, 1280});
     left->AddComponent<Image>(Color::Rgb(0xff0000));
-    Node* over = engine.CreateNode("over");  // drawn after: covers the top of the left half
+    Node* over = engine.CreateNode("over"); // drawn after: covers the top of the left half
     over->Place({0, 0}, {0, 0}, {720, 200});
     over->AddComponent<Image>(Color::Rgb(0x0000ff));
     Node* half = engine.CreateNode("half");
@@ -158,4 +158,49 @@ TEST(OffscreenTest, AWindowOnADriverWithNoDisplayUsesTheSoftwareRenderer) {
     for (const char* name : {"x11", "wayland", "KMSDRM", ""})
         EXPECT_FALSE(SdlRenderer::IsHeadlessVideoDriver(name)) << name;
     EXPECT_FALSE(SdlRenderer::IsHeadlessVideoDriver(nullptr));
+}
+
+TEST(OffscreenTest, ASlicedPanelAtRestIsCopiedWholeAndLooksAsItsPiecesDid) {
+    ScopedManualClock clock;
+    Engine engine(Portrait());
+    ASSERT_TRUE(engine.ok());
+    Node* panel = engine.CreateNode("Panel");
+    panel->Place({0, 0}, {100, 200}, {420, 300});
+    auto* image = panel->AddComponent<Image>();
+    ASSERT_TRUE(image->SetSpriteByName("ui_panel"));
+    image->SetSlice(32);
+    auto quadsOfAFrame = [&] {
+        uint64_t before = engine.renderer().quadsDrawn;
+        engine.Frame(1.0 / 60.0);
+        return engine.renderer().quadsDrawn - before;
+    };
+    // Just placed: in nine pieces; standing still: one copy, with the same pixels (give or take
+    // the rounding of a stretched edge).
+    SDL_Surface* pieces = Shoot(engine);
+    ASSERT_NE(pieces, nullptr);
+    EXPECT_EQ(quadsOfAFrame(), 9u);
+    engine.RunFrames(3);
+    EXPECT_EQ(quadsOfAFrame(), 1u);
+    SDL_Surface* whole = Shoot(engine);
+    ASSERT_NE(whole, nullptr);
+    int differing = 0, inked = 0;
+    for (int y = 190; y < 510; ++y)
+        for (int x = 90; x < 530; ++x) {
+            const Uint32 a = PixelAt(pieces, x, y), b = PixelAt(whole, x, y);
+            if (a != 0) ++inked;
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 24) {
+                    ++differing;
+                    break;
+                }
+        }
+    EXPECT_GT(inked, 420 * 300 / 2);
+    EXPECT_LT(differing, inked / 200) << "the whole copy looks otherwise than its pieces";
+    SDL_FreeSurface(pieces);
+    SDL_FreeSurface(whole);
+    // Resized, it is drawn in pieces again until the new size holds.
+    panel->size = {500, 200};
+    EXPECT_EQ(quadsOfAFrame(), 9u);
+    engine.RunFrames(3);
+    EXPECT_EQ(quadsOfAFrame(), 1u);
 }
