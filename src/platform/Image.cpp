@@ -91,7 +91,8 @@ bool Image::DrawSlicedWhole(DrawContext& ctx, RectF dest, Color tint) {
     if (_framesAtSize < kFramesBeforeWhole || key.width <= 0 || key.height <= 0 ||
         int64_t(key.width) * key.height > int64_t(4096) * 4096)
         return false;
-    if (!_whole || !(key == _wholeKey)) {
+    // Made once a size (a picture that cannot be decoded is not tried again every frame).
+    if (!(key == _wholeKey)) {
         const float nw = float(sprite->naturalWidth()), nh = float(sprite->naturalHeight());
         const float l = slice.left, r = slice.right, t = slice.top, b = slice.bottom;
         const float kx = (l + r > 0 && lw < l + r) ? lw / (l + r) : 1.0f;

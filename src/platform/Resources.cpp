@@ -76,6 +76,11 @@ ArtWorker::Result Decode(const std::string& bytes, bool isSvg, int pw, int ph) {
 Sprite::Sprite(std::string name, std::string bytes, bool isSvg, int w, int h)
     : Resource(std::move(name)), _bytes(std::move(bytes)), _isSvg(isSvg), _naturalWidth(w), _naturalHeight(h) {}
 
+Sprite::~Sprite() {
+    for (auto& [size, surface] : _sliceSources)
+        if (surface) SDL_FreeSurface(surface);
+}
+
 std::shared_ptr<Texture> Sprite::TextureFor(Renderer& renderer, int pw, int ph) {
     if (!_isSvg) pw = ph = 0;  // bitmaps have one texture, scaled when drawn
     auto key = std::make_tuple(static_cast<const Renderer*>(&renderer), pw, ph);
@@ -107,16 +112,21 @@ std::shared_ptr<Texture> Sprite::SlicedTexture(Renderer& renderer, int pw, int p
                                                const int targetY[4], const float sourceX[4], const float sourceY[4],
                                                int sourceWidth, int sourceHeight) {
     if (pw <= 0 || ph <= 0 || _naturalWidth <= 0 || _naturalHeight <= 0) return nullptr;
-    ArtWorker::Result made = Decode(_bytes, _isSvg, _isSvg ? sourceWidth : 0, _isSvg ? sourceHeight : 0);
-    if (!made.surface) return nullptr;
-    ++_rasterCount;
-    SDL_Surface* source = SDL_ConvertSurfaceFormat(made.surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(made.surface);
-    SDL_Surface* out = source ? SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-    std::shared_ptr<Texture> tex;
-    if (out) {
+    if (!_isSvg) sourceWidth = sourceHeight = 0;  // a bitmap has one raster
+    SDL_Surface*& source = _sliceSources[{sourceWidth, sourceHeight}];
+    if (!source) {
+        ArtWorker::Result made = Decode(_bytes, _isSvg, sourceWidth, sourceHeight);
+        if (!made.surface) return nullptr;
+        ++_rasterCount;
+        source = SDL_ConvertSurfaceFormat(made.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(made.surface);
+        if (!source) return nullptr;
         // The pieces do not overlap: each is copied as it is, transparency included.
         SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::shared_ptr<Texture> tex;
+    if (out) {
         const float fx = float(source->w) / float(_naturalWidth), fy = float(source->h) / float(_naturalHeight);
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) {
@@ -131,7 +141,6 @@ std::shared_ptr<Texture> Sprite::SlicedTexture(Renderer& renderer, int pw, int p
         tex = renderer.CreateTexture(out);
         SDL_FreeSurface(out);
     }
-    if (source) SDL_FreeSurface(source);
     return tex;
 }
 

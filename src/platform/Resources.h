@@ -8,6 +8,8 @@
 
 #include "platform/ArtWorker.h"
 
+struct SDL_Surface;
+
 namespace korvane {
 
 class Renderer;
@@ -34,6 +36,9 @@ class Sprite : public Resource {
 public:
     // The file's bytes; `isSvg` picks the rasteriser.
     Sprite(std::string name, std::string bytes, bool isSvg, int naturalWidth, int naturalHeight);
+    ~Sprite() override;
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
     ResourceType type() const override { return ResourceType::eSprite; }
     bool isSvg() const { return _isSvg; }
     int naturalWidth() const { return _naturalWidth; }
@@ -72,6 +77,8 @@ private:
     std::map<std::tuple<const Renderer*, int, int>, std::shared_ptr<Texture>> _cache;
     std::map<std::pair<int, int>, std::shared_ptr<ArtWorker::Job>> _prefetched;
     int _rasterCount = 0;
+    // The rasters the sliced pictures are cut from, by size (pixels the processor reads).
+    std::map<std::pair<int, int>, SDL_Surface*> _sliceSources;
     bool _warned = false;
 };
 
