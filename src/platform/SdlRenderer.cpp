@@ -12,21 +12,27 @@ namespace korvane {
 namespace {
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* t, int w, int h, bool isOpaque) : Texture(w, h), texture(t), opaque(isOpaque) {}
+    SdlTexture(SDL_Texture* t, int w, int h, bool isOpaque, std::weak_ptr<const int> rendererAlive)
+        : Texture(w, h), texture(t), opaque(isOpaque), _rendererAlive(std::move(rendererAlive)) {}
     ~SdlTexture() override {
-        if (texture) SDL_DestroyTexture(texture);
+        // A picture cache may outlive the renderer (its statics go at the end of the process):
+        // the renderer freed its textures when it went, and this one must not be freed twice.
+        if (texture && !_rendererAlive.expired()) SDL_DestroyTexture(texture);
     }
     SDL_Texture* texture;
-    const bool opaque;  // every pixel fully covers what is under it
-    mutable SDL_BlendMode mode = SDL_BLENDMODE_BLEND;  // as last set on the texture
+    const bool opaque;                                // every pixel fully covers what is under it
+    mutable SDL_BlendMode mode = SDL_BLENDMODE_BLEND; // as last set on the texture
     mutable SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+
+private:
+    std::weak_ptr<const int> _rendererAlive;
 };
 
 // True when no pixel of the surface lets anything through. Pictures with a transparent
 // corner (text, icons, cards) answer at their first pixel; only opaque ones are read whole.
 bool FullyOpaque(SDL_Surface* s) {
     if (SDL_HasColorKey(s)) return false;
-    if (s->format->Amask == 0) return s->format->BytesPerPixel > 1;  // no alpha channel (paletted: be careful)
+    if (s->format->Amask == 0) return s->format->BytesPerPixel > 1; // no alpha channel (paletted: be careful)
     if (s->format->BytesPerPixel != 4) return false;
     const Uint32 amask = s->format->Amask;
     bool opaque = true;
@@ -77,12 +83,13 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool software) {
 
 SdlRenderer::~SdlRenderer() {
     _white.reset();
+    _alive.reset(); // the textures still held elsewhere go with the renderer
     if (_renderer) SDL_DestroyRenderer(_renderer);
 }
 
 void SdlRenderer::BeginFrame(Color c) {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);  // the letterbox bars
+    SDL_RenderClear(_renderer); // the letterbox bars
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_Rect all{0, 0, kLogicalWidth, kLogicalHeight};
     if (c.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -101,7 +108,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface* surface) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     ++texturesCreated;
-    return std::make_shared<SdlTexture>(t, surface->w, surface->h, FullyOpaque(surface));
+    return std::make_shared<SdlTexture>(t, surface->w, surface->h, FullyOpaque(surface), _alive);
 }
 
 void SdlRenderer::DrawTexture(const Texture& texture, const DrawQuad& q) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/Renderer.h"
@@ -36,7 +37,9 @@ private:
     void ApplyClip();
     SDL_Renderer* _renderer = nullptr;
     bool _software = false;
-    std::shared_ptr<Texture> _white;  // 1x1, for rotated rects
+    // Held while the renderer lives; its textures look at it before freeing themselves.
+    std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
+    std::shared_ptr<Texture> _white; // 1x1, for rotated rects
     std::vector<RectF> _clips;
 };
 
